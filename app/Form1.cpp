@@ -1,0 +1,310 @@
+#include "app/Form1.h"
+
+#include "app/LabelFit.h"
+#include "app/PictureBox.h"
+#include "app/WindowBackground.h"
+#include "platform/Twips.h"
+#include "settings/frmInstallning.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include <map>
+
+namespace {
+// Client area of the main window, without its menu bar.
+constexpr int clientWidth = 6840;
+constexpr int clientHeight = 7785;
+constexpr int fieldMaxLength = 5;
+
+const QString homePageHost = QStringLiteral("www.sleevit.example");
+
+class ClientArea : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override { paintWindowBackground(this); }
+};
+
+// Positions of one slot's controls, in twips (left, top, width, height).
+struct SlotLayout
+{
+    const char *suffix; // "Left" or "Right"
+    const char *slotName;
+    QRect image, combo, sizeLabel, positionLabel, heightLabel, height, widthLabel, width, xLabel, x,
+        yLabel, y, ramBox, ramLabel, cirkelBox, cirkelLabel, print;
+    const char *labelNames[8]; // size, position, height, width, x, y, frame, circle
+    int tab[8];                // combo, height, width, x, y, print, frame box, circle box
+    const char *yText;
+    const char *printCaption;
+};
+
+const SlotLayout slotA{
+    "Left",
+    "slot A",
+    {240, 240, 2715, 2715},
+    {4080, 240, 2655, 315},
+    {3960, 600, 1095, 255},
+    {5400, 600, 1335, 255},
+    {4080, 840, 495, 255},
+    {4680, 840, 615, 285},
+    {4080, 1200, 495, 255},
+    {4680, 1200, 615, 285},
+    {5400, 840, 495, 255},
+    {6000, 840, 615, 285},
+    {5400, 1200, 495, 255},
+    {6000, 1200, 615, 285},
+    {4320, 1680, 200, 200},
+    {4680, 1680, 495, 255},
+    {4320, 2040, 200, 200},
+    {4680, 2040, 495, 255},
+    {5640, 1680, 975, 375},
+    {"Label11", "Label9", "Label2", "Label1", "Label7", "Label8", "Label13", "Label14"},
+    {0, 2, 1, 15, 16, 5, 26, 27},
+    "1",
+    "Print (A)",
+};
+
+const SlotLayout slotB{
+    "Right",
+    "slot B",
+    {240, 3600, 2715, 2715},
+    {3960, 3720, 2655, 315},
+    {3960, 4080, 975, 255},
+    {5400, 4080, 1335, 255},
+    {3960, 4320, 495, 255},
+    {4560, 4320, 615, 285},
+    {3960, 4680, 495, 255},
+    {4560, 4680, 615, 285},
+    {5400, 4320, 495, 255},
+    {6000, 4320, 615, 285},
+    {5400, 4680, 495, 255},
+    {6000, 4680, 615, 285},
+    {4320, 5160, 200, 200},
+    {4680, 5160, 495, 255},
+    {4320, 5520, 200, 200},
+    {4680, 5520, 495, 255},
+    {5640, 5160, 975, 375},
+    {"Label12", "Label10", "Label3", "Label4", "Label6", "Label5", "Label15", "Label16"},
+    {6, 8, 9, 14, 13, 7, 28, 29},
+    "15",
+    "Print (B)",
+};
+
+QRect pixels(const QRect &twips)
+{
+    return Twips::rect(twips.x(), twips.y(), twips.width(), twips.height());
+}
+
+template<typename Widget> Widget *place(Widget *widget, const QString &name, const QRect &twips)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(pixels(twips));
+    return widget;
+}
+
+QLabel *addLabel(QWidget *parent, const char *name, const char *caption, const QRect &twips,
+                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *label =
+        place(new QLabel(QString::fromUtf8(caption), parent), QString::fromUtf8(name), twips);
+    label->setAlignment(alignment);
+    fitLabelToText(label);
+    return label;
+}
+
+QFrame *addLine(QWidget *parent, const char *name, int x1, int y, int x2)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(QString::fromUtf8(name));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setGeometry(Twips::toPixels(x1), Twips::toPixels(y), Twips::toPixels(x2 - x1), 1);
+    return line;
+}
+} // namespace
+
+Form1::Form1(LoadOnDemand<frmInstallning> &preferences)
+    : m_preferences(preferences)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("W O R B s  Sleevit"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto *client = new ClientArea(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(Twips::size(clientWidth, clientHeight));
+    setCentralWidget(client);
+    buildMenus();
+    buildSlots(client);
+    buildFooter(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    Form_Load();
+
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Form1::buildSlots(QWidget *client)
+{
+    std::map<int, QWidget *> tabOrder;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+
+    auto buildSlot = [&](const SlotLayout &s, QComboBox *&combo, QLineEdit *&height,
+                         QLineEdit *&width, QLineEdit *&x, QLineEdit *&y, QCheckBox *&ram,
+                         QCheckBox *&cirkel, QPushButton *&print, PictureBox *&image,
+                         const char *imageName) {
+        const QString suffix = QString::fromUtf8(s.suffix);
+        const QString slotName = QString::fromUtf8(s.slotName);
+
+        image = place(new PictureBox(client), QString::fromUtf8(imageName), s.image);
+        image->setPicture(QImage(QStringLiteral(":/placeholder.jpg")));
+        image->setAccessibleName(
+            QStringLiteral("Picture of %1, click to choose a picture").arg(slotName));
+
+        combo = place(new QComboBox(client), QStringLiteral("cbo") + suffix, s.combo);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setAccessibleName(QStringLiteral("Cover type of %1").arg(slotName));
+
+        addLabel(client, s.labelNames[0], "Size (cm)", s.sizeLabel);
+        addLabel(client, s.labelNames[1], "Print position(cm)", s.positionLabel);
+        addLabel(client, s.labelNames[2], "Height:", s.heightLabel, right);
+        addLabel(client, s.labelNames[3], "Width:", s.widthLabel, right);
+        addLabel(client, s.labelNames[4], "X:", s.xLabel, right);
+        addLabel(client, s.labelNames[5], "Y:", s.yLabel, right);
+        addLabel(client, s.labelNames[6], "Frame", s.ramLabel);
+        addLabel(client, s.labelNames[7], "Circle", s.cirkelLabel);
+
+        auto field = [&](const QString &role, const QRect &twips, const char *text,
+                         const QString &accessible) {
+            auto *edit = place(new QLineEdit(QString::fromUtf8(text), client),
+                               QStringLiteral("txt") + suffix + role, twips);
+            edit->setMaxLength(fieldMaxLength);
+            edit->setAccessibleName(accessible.arg(slotName));
+            return edit;
+        };
+        height =
+            field(QStringLiteral("Height"), s.height, "12", QStringLiteral("Height of %1 (cm)"));
+        width = field(QStringLiteral("Width"), s.width, "12", QStringLiteral("Width of %1 (cm)"));
+        x = field(QStringLiteral("X"), s.x, "4", QStringLiteral("X position of %1 (cm)"));
+        y = field(QStringLiteral("Y"), s.y, s.yText, QStringLiteral("Y position of %1 (cm)"));
+
+        ram = place(new QCheckBox(client), QStringLiteral("chkRam") + suffix, s.ramBox);
+        ram->setChecked(true);
+        ram->setAccessibleName(QStringLiteral("Frame around %1").arg(slotName));
+        cirkel = place(new QCheckBox(client), QStringLiteral("chkCirkel") + suffix, s.cirkelBox);
+        cirkel->setAccessibleName(QStringLiteral("Circle on %1").arg(slotName));
+
+        print = place(new QPushButton(QString::fromUtf8(s.printCaption), client),
+                      QStringLiteral("cmd") + suffix + QStringLiteral("Print"), s.print);
+
+        QWidget *const ordered[8] = {combo, height, width, x, y, print, ram, cirkel};
+        for (int i = 0; i < 8; ++i)
+            tabOrder[s.tab[i]] = ordered[i];
+    };
+
+    buildSlot(slotA, cboLeft, txtLeftHeight, txtLeftWidth, txtLeftX, txtLeftY, chkRamLeft,
+              chkCirkelLeft, cmdLeftPrint, Image1, "Image1");
+    buildSlot(slotB, cboRight, txtRightHeight, txtRightWidth, txtRightX, txtRightY, chkRamRight,
+              chkCirkelRight, cmdRightPrint, Image2, "Image2");
+
+    cmdBothPrint = place(new QPushButton(QStringLiteral("Print (A+B)"), client),
+                         QStringLiteral("cmdBothPrint"), {5160, 6840, 1455, 375});
+    tabOrder[12] = cmdBothPrint;
+
+    Line3 = addLine(client, "Line3", 240, 3240, 3120);
+    Line1 = addLine(client, "Line1", 3000, 3240, 6600);
+    Line2 = addLine(client, "Line2", 240, 7320, 6600);
+
+    // The pictures cannot be reached in the designed tab order; they follow it, so that the
+    // keyboard alone can load a picture.
+    QWidget *previous = nullptr;
+    for (const auto &[index, widget] : tabOrder) {
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
+    setTabOrder(previous, Image1);
+    setTabOrder(Image1, Image2);
+}
+
+void Form1::buildFooter(QWidget *client)
+{
+    lblCopyright =
+        addLabel(client, "lblCopyright", "\u00a9 2026 W O R B s \u00b7 www.sleevit.example",
+                 {360, 7440, 3495, 255});
+    imgWebLink =
+        place(new PictureBox(client), QStringLiteral("imgWebLink"), {6360, 7440, 300, 300});
+    imgWebLink->setPicture(QImage(QStringLiteral(":/weblink.gif")));
+    imgWebLink->setToolTip(homePageHost);
+    imgWebLink->setAccessibleName(QStringLiteral("Open %1").arg(homePageHost));
+    setTabOrder(Image2, imgWebLink);
+}
+
+void Form1::buildMenus()
+{
+    QMenu *mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QAction *mnuInstallning = mnuFile->addAction(QStringLiteral("&Preferences"));
+    mnuInstallning->setObjectName(QStringLiteral("mnuInstallning"));
+    connect(mnuInstallning, &QAction::triggered, this, &Form1::mnuInstallning_Click);
+    mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuLinje1"));
+    QAction *mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    connect(mnuExit, &QAction::triggered, this, &Form1::mnuExit_Click);
+
+    QMenu *mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelp->addAction(QStringLiteral("H&elp"))->setObjectName(QStringLiteral("mnuHelpIE"));
+    mnuHelp->addAction(QStringLiteral("&About"))->setObjectName(QStringLiteral("mnuAbout"));
+}
+
+void Form1::Form_Load()
+{
+    // The first read of a name field loads the Preferences window hidden, which reads the
+    // settings file; it stays loaded as the store of the user cover types.
+    QStringList userNames;
+    for (int n = 1; n <= CoverCatalogue::userTypeCount; ++n)
+        userNames << m_preferences.loaded().txtCoverTyp(n)->text();
+    m_catalogue = CoverCatalogue(userNames);
+
+    cboLeft->addItems(m_catalogue.names(CoverSlot::A));
+    cboRight->addItems(m_catalogue.names(CoverSlot::B));
+    for (QComboBox *combo : {cboLeft, cboRight}) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(CoverCatalogue::builtIn(1).CoverTyp);
+    }
+}
+
+void Form1::mnuInstallning_Click()
+{
+    m_preferences.show();
+}
+
+void Form1::mnuExit_Click()
+{
+    QApplication::exit(0);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // Nothing needs the Preferences or About window once the main window is gone.
+    event->accept();
+    QApplication::exit(0);
+}

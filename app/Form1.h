@@ -1,0 +1,65 @@
+#pragma once
+// The main window: two print slots (A above, B below), each with a preview picture, a cover type
+// list, height, width and position fields in centimetres and frame and circle boxes, and the print
+// buttons. The slots' values live in these controls and nowhere else.
+#include "app/CoverCatalogue.h"
+#include "platform/WindowLife.h"
+
+#include <QMainWindow>
+
+class frmInstallning;
+class PictureBox;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class Form1 : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit Form1(LoadOnDemand<frmInstallning> &preferences);
+
+    const CoverCatalogue &catalogue() const { return m_catalogue; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildSlots(QWidget *client);
+    void buildFooter(QWidget *client);
+    void buildMenus();
+    void Form_Load();
+    void mnuInstallning_Click();
+    void mnuExit_Click();
+
+    LoadOnDemand<frmInstallning> &m_preferences;
+    CoverCatalogue m_catalogue{QStringList()};
+
+    QComboBox *cboLeft = nullptr;
+    QComboBox *cboRight = nullptr;
+    QLineEdit *txtLeftHeight = nullptr;
+    QLineEdit *txtLeftWidth = nullptr;
+    QLineEdit *txtLeftX = nullptr;
+    QLineEdit *txtLeftY = nullptr;
+    QLineEdit *txtRightHeight = nullptr;
+    QLineEdit *txtRightWidth = nullptr;
+    QLineEdit *txtRightX = nullptr;
+    QLineEdit *txtRightY = nullptr;
+    QCheckBox *chkRamLeft = nullptr;
+    QCheckBox *chkCirkelLeft = nullptr;
+    QCheckBox *chkRamRight = nullptr;
+    QCheckBox *chkCirkelRight = nullptr;
+    QPushButton *cmdLeftPrint = nullptr;
+    QPushButton *cmdRightPrint = nullptr;
+    QPushButton *cmdBothPrint = nullptr;
+    PictureBox *Image1 = nullptr;
+    PictureBox *Image2 = nullptr;
+    PictureBox *imgWebLink = nullptr;
+    QFrame *Line1 = nullptr;
+    QFrame *Line2 = nullptr;
+    QFrame *Line3 = nullptr;
+    QLabel *lblCopyright = nullptr;
+};

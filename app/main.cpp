@@ -1,0 +1,27 @@
+#include "app/Form1.h"
+#include "platform/ExecutableFolder.h"
+#include "platform/IniFile.h"
+#include "settings/frmInstallning.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sleevit"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    // The windows are laid out for a small dialog font of 8 points.
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
+
+    ExecutableFolder folder;
+    IniFile ini;
+    LoadOnDemand<frmInstallning> preferences([&] { return new frmInstallning(ini, folder); });
+
+    Form1 form(preferences);
+    form.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,8 @@
+#include "platform/ExecutableFolder.h"
+
+#include <QCoreApplication>
+
+QString ExecutableFolder::path() const
+{
+    return QCoreApplication::applicationDirPath();
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+// Loads JPEG, GIF and BMP pictures. A picture that cannot be read comes back null, with the reason.
+struct LoadedPicture
+{
+    QImage picture;
+    QString error;
+};
+
+class PictureLoader
+{
+public:
+    virtual ~PictureLoader() = default;
+    virtual LoadedPicture load(const QString &path) = 0;
+};

@@ -1,0 +1,24 @@
+#include "platform/QtMessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+void QtMessageBox::show(const QString &text, const QString &title, Icon icon)
+{
+    QMessageBox box;
+    box.setText(text);
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Sleevit") : title);
+    switch (icon) {
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}

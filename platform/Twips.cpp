@@ -1,0 +1,25 @@
+#include "platform/Twips.h"
+
+#include <cmath>
+
+namespace Twips {
+int toPixels(double twips)
+{
+    return static_cast<int>(std::lround(twips / perPixel));
+}
+
+QRect rect(int left, int top, int width, int height)
+{
+    return QRect(point(left, top), size(width, height));
+}
+
+QSize size(int width, int height)
+{
+    return QSize(toPixels(width), toPixels(height));
+}
+
+QPoint point(int x, int y)
+{
+    return QPoint(toPixels(x), toPixels(y));
+}
+} // namespace Twips

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Sleevit needs and that are missing.
+# Usage: scripts/deps.sh build|test|bench   (test and bench include build)
+set -euo pipefail
+
+build_packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev)
+test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd printer-driver-cups-pdf
+               poppler-utils imagemagick python3 fonts-dejavu-core)
+bench_packages=(glabels time)
+
+wanted=("${build_packages[@]}")
+case "${1:-build}" in
+build) ;;
+test) wanted+=("${test_packages[@]}") ;;
+bench) wanted+=("${test_packages[@]}" "${bench_packages[@]}") ;;
+*) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

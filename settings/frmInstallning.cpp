@@ -1,0 +1,178 @@
+#include "settings/frmInstallning.h"
+
+#include "app/LabelFit.h"
+#include "app/NumberReading.h"
+#include "app/WindowBackground.h"
+#include "platform/IniProfile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Twips.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+const QString section = QStringLiteral("Sleevit");
+
+struct Column
+{
+    const char *stem;      // key and control name without the row number
+    const char *labelName; // header label
+    const char *caption;
+    int labelLeft;
+    int labelWidth;
+    int left;
+    int width;
+    const char *accessibleName;
+};
+
+// The nine columns, left to right, in the order of the keys of a group in the settings file.
+const Column columns[] = {
+    {"CoverTyp", "Label1", "Cover type:", 240, 855, 240, 2175, "name"},
+    {"CoverHeight", "Label2", "Height:", 2640, 495, 2640, 495, "height (cm)"},
+    {"CoverWidth", "Label3", "Width:", 3360, 495, 3360, 495, "width (cm)"},
+    {"CoverXA", "Label4", "X(A):", 4200, 495, 4080, 495, "X in slot A (cm)"},
+    {"CoverYA", "Label5", "Y(A):", 4920, 375, 4800, 495, "Y in slot A (cm)"},
+    {"CoverXB", "Label8", "X(B):", 5640, 495, 5520, 495, "X in slot B (cm)"},
+    {"CoverYB", "Label9", "Y(B):", 6360, 375, 6240, 495, "Y in slot B (cm)"},
+    {"CoverRam", "Label6", "Frame:", 6840, 495, 6960, 200, "frame"},
+    {"CoverCirkel", "Label7", "Circle:", 7440, 495, 7440, 200, "circle"},
+};
+constexpr int textColumns = 7;
+
+int rowTop(int n)
+{
+    return 480 + 360 * (n - 1);
+}
+} // namespace
+
+frmInstallning::frmInstallning(IniProfile &ini, const ProgramFolder &folder)
+    : m_ini(ini)
+    , m_folder(folder)
+{
+    setObjectName(QStringLiteral("frmInstallning"));
+    setWindowTitle(QStringLiteral("Preferences"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(Twips::size(8010, 2805));
+    buildGrid();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmInstallning::buildGrid()
+{
+    QWidget *previous = nullptr;
+    auto chain = [&previous](QWidget *next) {
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    };
+
+    for (const Column &column : columns) {
+        auto *label = new QLabel(QString::fromUtf8(column.caption), this);
+        label->setObjectName(QString::fromUtf8(column.labelName));
+        label->setGeometry(Twips::rect(column.labelLeft, 120, column.labelWidth, 255));
+        fitLabelToText(label);
+    }
+    for (int n = 1; n <= rowCount; ++n) {
+        for (int c = 0; c < int(std::size(columns)); ++c) {
+            const Column &column = columns[c];
+            const QString name = QString::fromUtf8(column.stem) + QString::number(n);
+            const QString accessibleName = QStringLiteral("User cover type %1 %2")
+                                               .arg(n)
+                                               .arg(QString::fromUtf8(column.accessibleName));
+            QWidget *control = nullptr;
+            if (c < textColumns) {
+                auto *field = new QLineEdit(this);
+                field->setObjectName(QStringLiteral("txt") + name);
+                field->setGeometry(Twips::rect(column.left, rowTop(n), column.width, 285));
+                m_text[c][n - 1] = field;
+                if (c == Height || c == Width)
+                    connect(field, &QLineEdit::textChanged, this,
+                            [this, field] { sizeRule(field); });
+                control = field;
+            } else {
+                auto *box = new QCheckBox(this);
+                box->setObjectName(QStringLiteral("chk") + name);
+                box->setGeometry(Twips::rect(column.left, rowTop(n), column.width, 200));
+                m_check[c - textColumns][n - 1] = box;
+                control = box;
+            }
+            control->setAccessibleName(accessibleName);
+            chain(control);
+        }
+    }
+
+    m_cmdOK = new QPushButton(QStringLiteral("&Save"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setGeometry(Twips::rect(5640, 2400, 975, 255));
+    chain(m_cmdOK);
+    m_cmdAvbryt = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cmdAvbryt->setObjectName(QStringLiteral("cmdAvbryt"));
+    m_cmdAvbryt->setGeometry(Twips::rect(6720, 2400, 975, 255));
+    chain(m_cmdAvbryt);
+}
+
+void frmInstallning::Form_Load()
+{
+    ini_in();
+}
+
+QString frmInstallning::settingsFilePath() const
+{
+    return m_folder.path() + QDir::separator() + QStringLiteral("Sleevit.ini");
+}
+
+void frmInstallning::ini_in()
+{
+    const QString path = settingsFilePath();
+    for (int n = 1; n <= rowCount; ++n) {
+        for (int c = 0; c < int(std::size(columns)); ++c) {
+            const bool textKey = c < textColumns;
+            const int nSize = textKey ? 20 : 10;
+            const QString key = QString::fromUtf8(columns[c].stem) + QString::number(n);
+            QString ReturnedString = m_ini.readString(path, section, key, QString(), nSize);
+            const qsizetype nul = ReturnedString.indexOf(QChar(0));
+            if (nul >= 0)
+                ReturnedString.truncate(nul);
+            if (textKey) {
+                m_text[c][n - 1]->setText(ReturnedString); // runs the size rule at once
+            } else if (ReturnedString == QLatin1String("0")) {
+                m_check[c - textColumns][n - 1]->setChecked(false);
+            } else if (ReturnedString == QLatin1String("1")) {
+                m_check[c - textColumns][n - 1]->setChecked(true);
+            }
+        }
+    }
+}
+
+void frmInstallning::sizeRule(QLineEdit *field)
+{
+    if (!isNumber(field->text()))
+        field->setText(QStringLiteral("0"));
+    if (readNumber(field->text()).value_or(0) > 30)
+        field->setText(QStringLiteral("30"));
+}
+
+CoverType frmInstallning::coverType(int n) const
+{
+    return {txtCoverTyp(n)->text(),
+            txtCoverHeight(n)->text(),
+            txtCoverWidth(n)->text(),
+            txtCoverXA(n)->text(),
+            txtCoverYA(n)->text(),
+            txtCoverXB(n)->text(),
+            txtCoverYB(n)->text(),
+            chkCoverRam(n)->isChecked() ? 1 : 0,
+            chkCoverCirkel(n)->isChecked() ? 1 : 0};
+}
+
+void frmInstallning::paintEvent(QPaintEvent *)
+{
+    paintWindowBackground(this);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The user cover type store and its window. While the program runs, the 45 fields of this window
+// are the only copy of the five user cover types: the main window reads them here, loading the
+// window hidden when needed. Loading reads Sleevit.ini from the program's folder (ini_in).
+#include "app/CoverType.h"
+#include "platform/WindowLife.h"
+
+#include <array>
+
+class IniProfile;
+class ProgramFolder;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+class frmInstallning : public LoadableWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int rowCount = 5;
+
+    frmInstallning(IniProfile &ini, const ProgramFolder &folder);
+
+    void Form_Load() override;
+    void ini_in();
+
+    // Row n (1 to 5) of the grid.
+    QLineEdit *txtCoverTyp(int n) const { return m_text[Typ][n - 1]; }
+    QLineEdit *txtCoverHeight(int n) const { return m_text[Height][n - 1]; }
+    QLineEdit *txtCoverWidth(int n) const { return m_text[Width][n - 1]; }
+    QLineEdit *txtCoverXA(int n) const { return m_text[XA][n - 1]; }
+    QLineEdit *txtCoverYA(int n) const { return m_text[YA][n - 1]; }
+    QLineEdit *txtCoverXB(int n) const { return m_text[XB][n - 1]; }
+    QLineEdit *txtCoverYB(int n) const { return m_text[YB][n - 1]; }
+    QCheckBox *chkCoverRam(int n) const { return m_check[Ram][n - 1]; }
+    QCheckBox *chkCoverCirkel(int n) const { return m_check[Cirkel][n - 1]; }
+
+    // User cover type n as its row holds it now, saved or not.
+    CoverType coverType(int n) const;
+
+    QString settingsFilePath() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    enum TextColumn { Typ, Height, Width, XA, YA, XB, YB, TextColumnCount };
+    enum CheckColumn { Ram, Cirkel, CheckColumnCount };
+
+    void buildGrid();
+    void sizeRule(QLineEdit *field);
+
+    IniProfile &m_ini;
+    const ProgramFolder &m_folder;
+    std::array<std::array<QLineEdit *, rowCount>, TextColumnCount> m_text{};
+    std::array<std::array<QCheckBox *, rowCount>, CheckColumnCount> m_check{};
+    QPushButton *m_cmdOK = nullptr;
+    QPushButton *m_cmdAvbryt = nullptr;
+};

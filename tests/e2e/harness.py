@@ -1,0 +1,165 @@
+"""Drives the real Sleevit program in a private X server, the way a user would."""
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+MAIN_TITLE = "W O R B s  Sleevit"
+
+
+def arguments():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True, help="path of the built sleevit executable")
+    return parser.parse_args()
+
+
+class XServer:
+    """An Xvfb display of its own, so tests never touch the user's screen."""
+
+    def __init__(self, width=1280, height=1024):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("QT_QPA_PLATFORM", None)
+
+    def run(self, *args, timeout=30):
+        return subprocess.run(list(args), env=self.env, capture_output=True, text=True,
+                              timeout=timeout, check=True).stdout
+
+    def xdotool(self, *args, timeout=30):
+        return self.run("xdotool", *args, timeout=timeout)
+
+    def wait_for_window(self, title, timeout=30):
+        """The id of the first mapped window whose name is exactly title."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                                   env=self.env, capture_output=True, text=True)
+            ids = found.stdout.split()
+            if ids:
+                return ids[0]
+            time.sleep(0.1)
+        raise AssertionError(f"no window titled {title!r} appeared within {timeout} s")
+
+    def wait_for_no_window(self, title, timeout=10):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                                   env=self.env, capture_output=True, text=True)
+            if not found.stdout.split():
+                return
+            time.sleep(0.1)
+        raise AssertionError(f"window {title!r} still shown after {timeout} s")
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window."""
+        values = {}
+        for line in self.xdotool("getwindowgeometry", "--shell", window).splitlines():
+            key, _, value = line.partition("=")
+            values[key] = int(value)
+        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+    def focus(self, window):
+        self.xdotool("windowfocus", "--sync", window)
+
+    def keys(self, window, *keys):
+        """Real key presses to the focused window, one after another."""
+        self.focus(window)
+        for key in keys:
+            self.xdotool("key", "--delay", "50", key)
+            time.sleep(0.15)
+
+    def type_text(self, window, text):
+        self.focus(window)
+        self.xdotool("type", "--delay", "60", text)
+
+    def click(self, window, x, y):
+        """A real mouse click at (x, y) inside the window."""
+        self.xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")
+
+    def screenshot(self, path):
+        self.run("import", "-window", "root", path)
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+class Program:
+    """A copy of the program in a folder of its own, started under the given X server."""
+
+    def __init__(self, xserver, built_program, ini_bytes=None, extra_env=None):
+        self.folder = tempfile.mkdtemp(prefix="sleevit-e2e-")
+        self.path = os.path.join(self.folder, "sleevit")
+        shutil.copy2(built_program, self.path)
+        help_page = os.path.join(os.path.dirname(built_program), "help-en.htm")
+        if os.path.exists(help_page):
+            shutil.copy2(help_page, self.folder)
+        if ini_bytes is not None:
+            with open(self.ini_path, "wb") as ini:
+                ini.write(ini_bytes)
+        self.xserver = xserver
+        self.extra_env = extra_env or {}
+        self.process = None
+
+    @property
+    def ini_path(self):
+        return os.path.join(self.folder, "Sleevit.ini")
+
+    def start(self):
+        env = dict(self.xserver.env, **self.extra_env)
+        self.log = open(os.path.join(self.folder, "output.log"), "wb")
+        self.process = subprocess.Popen([self.path], env=env, stdout=self.log, stderr=self.log)
+        return self.xserver.wait_for_window(MAIN_TITLE)
+
+    def wait_for_exit(self, timeout=15):
+        return self.process.wait(timeout=timeout)
+
+    def output(self):
+        with open(os.path.join(self.folder, "output.log"), "rb") as log:
+            return log.read().decode(errors="replace")
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def main(test):
+    """Runs test(xserver, program_path) and reports the way ctest reads it."""
+    args = arguments()
+    xserver = XServer()
+    try:
+        test(xserver, os.path.abspath(args.program))
+    except Exception as error:  # report any failure with its reason
+        print(f"FAIL: {error}", file=sys.stderr)
+        raise
+    finally:
+        xserver.close()
+    print("PASS")

@@ -1,0 +1,42 @@
+#pragma once
+// A temporary program folder with a Sleevit.ini written from the test's own bytes, and the store
+// of user cover types loaded from it.
+#include "platform/IniFile.h"
+#include "settings/frmInstallning.h"
+#include "support/FixedFolder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class SettingsFolder
+{
+public:
+    SettingsFolder()
+        : m_folder(m_dir.path())
+        , m_preferences([this] { return new frmInstallning(m_ini, m_folder); })
+    {}
+
+    QString iniPath() const { return m_dir.filePath(QStringLiteral("Sleevit.ini")); }
+
+    void write(const QByteArray &bytes)
+    {
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    QByteArray read() const
+    {
+        QFile file(iniPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    LoadOnDemand<frmInstallning> &preferences() { return m_preferences; }
+
+private:
+    QTemporaryDir m_dir;
+    IniFile m_ini;
+    FixedFolder m_folder;
+    LoadOnDemand<frmInstallning> m_preferences;
+};

@@ -1,0 +1,132 @@
+#include "app/Form1.h"
+#include "support/SettingsFolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void lists_data();
+    void lists();
+    void initialSlots_data();
+    void initialSlots();
+    void preferencesShowsWhatStartupRead();
+    void windowGeometry();
+
+private:
+    static QStringList items(const QComboBox *combo);
+};
+
+QStringList TestStartup::items(const QComboBox *combo)
+{
+    QStringList result;
+    for (int i = 0; i < combo->count(); ++i)
+        result << combo->itemText(i);
+    return result;
+}
+
+void TestStartup::lists_data()
+{
+    QTest::addColumn<QByteArray>("ini"); // empty: no settings file at all
+    QTest::addColumn<QStringList>("userNames");
+
+    QTest::newRow("no settings file") << QByteArray() << QStringList{"", "", "", "", ""};
+    QTest::newRow("names from the settings file")
+        << QByteArray("[Sleevit]\r\nCoverTyp1=Mini\r\nCoverTyp3=Sleevit Back\r\nCoverTyp5=DVD\r\n")
+        << QStringList{"Mini", "", "Sleevit Back", "", "DVD"};
+    QTest::newRow("settings file full of NUL bytes")
+        << QByteArray(4096, '\0') << QStringList{"", "", "", "", ""};
+}
+
+void TestStartup::lists()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QStringList, userNames);
+
+    SettingsFolder settings;
+    if (!ini.isEmpty())
+        settings.write(ini);
+    Form1 form(settings.preferences());
+
+    // Start-up leaves the store loaded and hidden.
+    QVERIFY(settings.preferences().isLoaded());
+    QVERIFY(!settings.preferences().loaded().isVisible());
+
+    const auto *cboLeft = form.findChild<QComboBox *>("cboLeft");
+    const auto *cboRight = form.findChild<QComboBox *>("cboRight");
+    QVERIFY(cboLeft && cboRight);
+    QCOMPARE(items(cboLeft),
+             (QStringList{"Sleevit Front", "Sleevit Double Front", "Sleevit Back", "Sleevit CD"} +
+              userNames));
+    QCOMPARE(items(cboRight),
+             (QStringList{"Sleevit Front", "Sleevit Back", "Sleevit CD"} + userNames));
+    for (const QComboBox *combo : {cboLeft, cboRight}) {
+        QCOMPARE(combo->currentText(), QStringLiteral("Sleevit Front"));
+        QCOMPARE(combo->currentIndex(), -1);
+    }
+}
+
+void TestStartup::initialSlots_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("y");
+    QTest::newRow("slot A") << "Left"
+                            << "1";
+    QTest::newRow("slot B") << "Right"
+                            << "15";
+}
+
+void TestStartup::initialSlots()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, y);
+
+    SettingsFolder settings;
+    Form1 form(settings.preferences());
+    auto text = [&](const QString &role) {
+        const auto *field = form.findChild<QLineEdit *>("txt" + suffix + role);
+        return field ? field->text() : QStringLiteral("<missing>");
+    };
+    QCOMPARE(text("Width"), QStringLiteral("12"));
+    QCOMPARE(text("Height"), QStringLiteral("12"));
+    QCOMPARE(text("X"), QStringLiteral("4"));
+    QCOMPARE(text("Y"), y);
+    QVERIFY(form.findChild<QCheckBox *>("chkRam" + suffix)->isChecked());
+    QVERIFY(!form.findChild<QCheckBox *>("chkCirkel" + suffix)->isChecked());
+    for (auto *field : form.findChildren<QLineEdit *>(QRegularExpression("^txt" + suffix)))
+        QCOMPARE(field->maxLength(), 5);
+}
+
+void TestStartup::preferencesShowsWhatStartupRead()
+{
+    SettingsFolder settings;
+    settings.write("[Sleevit]\nCoverTyp2=Old\nCoverHeight2=10\n");
+    Form1 form(settings.preferences());
+    frmInstallning *store = &settings.preferences().loaded();
+
+    // An edit to the file after start-up is not read again when the window is shown.
+    settings.write("[Sleevit]\nCoverTyp2=New\nCoverHeight2=20\n");
+    settings.preferences().show();
+    QCOMPARE(&settings.preferences().loaded(), store);
+    QVERIFY(store->isVisible());
+    QCOMPARE(store->txtCoverTyp(2)->text(), QStringLiteral("Old"));
+    QCOMPARE(store->txtCoverHeight(2)->text(), QStringLiteral("10"));
+}
+
+void TestStartup::windowGeometry()
+{
+    SettingsFolder settings;
+    Form1 form(settings.preferences());
+    QCOMPARE(form.windowTitle(), QStringLiteral("W O R B s  Sleevit"));
+    QCOMPARE(form.centralWidget()->size(), QSize(456, 519));
+    QCOMPARE(form.findChild<QWidget *>("Image1")->geometry(), QRect(16, 16, 181, 181));
+    QCOMPARE(form.findChild<QWidget *>("cmdBothPrint")->geometry(), QRect(344, 456, 97, 25));
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
