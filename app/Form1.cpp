@@ -135,8 +135,9 @@ QFrame *addLine(QWidget *parent, const char *name, int x1, int y, int x2)
 }
 } // namespace
 
-Form1::Form1(LoadOnDemand<frmInstallning> &preferences)
-    : m_preferences(preferences)
+Form1::Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences)
+    : m_services(services)
+    , m_preferences(preferences)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("W O R B s  Sleevit"));

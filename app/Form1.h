@@ -3,6 +3,7 @@
 // list, height, width and position fields in centimetres and frame and circle boxes, and the print
 // buttons. The slots' values live in these controls and nowhere else.
 #include "app/CoverCatalogue.h"
+#include "app/Services.h"
 #include "platform/WindowLife.h"
 
 #include <QMainWindow>
@@ -20,7 +21,7 @@ class Form1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit Form1(LoadOnDemand<frmInstallning> &preferences);
+    Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences);
 
     const CoverCatalogue &catalogue() const { return m_catalogue; }
 
@@ -35,6 +36,7 @@ private:
     void mnuInstallning_Click();
     void mnuExit_Click();
 
+    Services m_services;
     LoadOnDemand<frmInstallning> &m_preferences;
     CoverCatalogue m_catalogue{QStringList()};
 

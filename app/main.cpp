@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "platform/ExecutableFolder.h"
 #include "platform/IniFile.h"
+#include "platform/QtMessageBox.h"
 #include "settings/frmInstallning.h"
 
 #include <QApplication>
@@ -21,7 +22,10 @@ int main(int argc, char *argv[])
     IniFile ini;
     LoadOnDemand<frmInstallning> preferences([&] { return new frmInstallning(ini, folder); });
 
-    Form1 form(preferences);
+    QtMessageBox messages;
+    const Services services{messages, folder};
+
+    Form1 form(services, preferences);
     form.show();
     return QApplication::exec();
 }

@@ -50,7 +50,7 @@ void TestStartup::lists()
     SettingsFolder settings;
     if (!ini.isEmpty())
         settings.write(ini);
-    Form1 form(settings.preferences());
+    Form1 form(settings.services(), settings.preferences());
 
     // Start-up leaves the store loaded and hidden.
     QVERIFY(settings.preferences().isLoaded());
@@ -86,7 +86,7 @@ void TestStartup::initialSlots()
     QFETCH(QString, y);
 
     SettingsFolder settings;
-    Form1 form(settings.preferences());
+    Form1 form(settings.services(), settings.preferences());
     auto text = [&](const QString &role) {
         const auto *field = form.findChild<QLineEdit *>("txt" + suffix + role);
         return field ? field->text() : QStringLiteral("<missing>");
@@ -105,7 +105,7 @@ void TestStartup::preferencesShowsWhatStartupRead()
 {
     SettingsFolder settings;
     settings.write("[Sleevit]\nCoverTyp2=Old\nCoverHeight2=10\n");
-    Form1 form(settings.preferences());
+    Form1 form(settings.services(), settings.preferences());
     frmInstallning *store = &settings.preferences().loaded();
 
     // An edit to the file after start-up is not read again when the window is shown.
@@ -120,7 +120,7 @@ void TestStartup::preferencesShowsWhatStartupRead()
 void TestStartup::windowGeometry()
 {
     SettingsFolder settings;
-    Form1 form(settings.preferences());
+    Form1 form(settings.services(), settings.preferences());
     QCOMPARE(form.windowTitle(), QStringLiteral("W O R B s  Sleevit"));
     QCOMPARE(form.centralWidget()->size(), QSize(456, 519));
     QCOMPARE(form.findChild<QWidget *>("Image1")->geometry(), QRect(16, 16, 181, 181));

@@ -1,9 +1,11 @@
 #pragma once
 // A temporary program folder with a Sleevit.ini written from the test's own bytes, and the store
 // of user cover types loaded from it.
+#include "app/Services.h"
 #include "platform/IniFile.h"
 #include "settings/frmInstallning.h"
 #include "support/FixedFolder.h"
+#include "support/RecordingMessageBox.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,6 +35,9 @@ public:
     }
 
     LoadOnDemand<frmInstallning> &preferences() { return m_preferences; }
+    Services services() { return {messages, m_folder}; }
+
+    RecordingMessageBox messages;
 
 private:
     QTemporaryDir m_dir;
