@@ -1,0 +1,159 @@
+#pragma once
+// A settings path with one kind of trouble in the way of saving it, for tests that show a failed
+// save touches nothing and is reported.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QMetaType>
+
+#include <csignal>
+#include <sys/resource.h>
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file and folder under dir with its content, to show that a failed save touched nothing.
+inline QMap<QString, QByteArray> snapshot(const QString &dir)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        entries.insert(info.filePath(),
+                       info.isDir() ? QByteArrayLiteral("<folder>") : readFile(info.filePath()));
+    }
+    return entries;
+}
+
+enum class Trouble {
+    MissingFile,
+    MissingFolder,
+    DirectoryAtPath,
+    ParentIsRegularFile,
+    UnreadableFile,
+    ReadOnlyFolder,
+    FileSizeLimit,
+};
+
+// A settings path inside dir with one kind of trouble in the way. Permissions and the file size
+// limit are put in place by apply() and taken away by lift() or at the latest by the destructor.
+class Scene
+{
+public:
+    Scene(Trouble trouble, const QString &dir)
+        : m_trouble(trouble)
+    {
+        const QByteArray original("[Other]\nA=1\n[Sleevit]\nCoverTyp1=old\n");
+        m_path = dir + QStringLiteral("/Sleevit.ini");
+        switch (trouble) {
+        case Trouble::MissingFile:
+            break;
+        case Trouble::MissingFolder:
+            m_path = dir + QStringLiteral("/missing/Sleevit.ini");
+            break;
+        case Trouble::DirectoryAtPath:
+            QDir(dir).mkdir(QStringLiteral("Sleevit.ini"));
+            writeFile(m_path + QStringLiteral("/keep.txt"), original);
+            break;
+        case Trouble::ParentIsRegularFile:
+            writeFile(dir + QStringLiteral("/notAFolder"), original);
+            m_path = dir + QStringLiteral("/notAFolder/Sleevit.ini");
+            break;
+        case Trouble::UnreadableFile:
+        case Trouble::FileSizeLimit:
+            writeFile(m_path, original);
+            break;
+        case Trouble::ReadOnlyFolder:
+            QDir(dir).mkdir(QStringLiteral("locked"));
+            m_path = dir + QStringLiteral("/locked/Sleevit.ini");
+            writeFile(m_path, original);
+            break;
+        }
+    }
+    ~Scene() { lift(); }
+
+    QString path() const { return m_path; }
+
+    // False when this user's rights make the trouble ineffective (root ignores permissions).
+    bool apply()
+    {
+        m_applied = true;
+        switch (m_trouble) {
+        case Trouble::UnreadableFile: {
+            QFile::setPermissions(m_path, QFileDevice::Permissions());
+            QFile file(m_path);
+            if (file.open(QIODevice::ReadOnly)) {
+                lift();
+                return false;
+            }
+            break;
+        }
+        case Trouble::ReadOnlyFolder: {
+            const QString folder = QFileInfo(m_path).path();
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            QFile probe(folder + QStringLiteral("/probe"));
+            if (probe.open(QIODevice::WriteOnly)) {
+                probe.remove();
+                lift();
+                return false;
+            }
+            break;
+        }
+        case Trouble::FileSizeLimit: {
+            // A full disk, as far as the writer can tell: writes past 16 bytes fail.
+            m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &m_oldLimit);
+            rlimit limit = m_oldLimit;
+            limit.rlim_cur = 16;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            break;
+        }
+        default:
+            break;
+        }
+        return true;
+    }
+
+    void lift()
+    {
+        if (!m_applied)
+            return;
+        m_applied = false;
+        const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        switch (m_trouble) {
+        case Trouble::UnreadableFile:
+            QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            break;
+        case Trouble::ReadOnlyFolder:
+            QFile::setPermissions(QFileInfo(m_path).path(), all);
+            break;
+        case Trouble::FileSizeLimit:
+            setrlimit(RLIMIT_FSIZE, &m_oldLimit);
+            std::signal(SIGXFSZ, m_oldSignal);
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    Trouble m_trouble;
+    QString m_path;
+    bool m_applied = false;
+    rlimit m_oldLimit{};
+    void (*m_oldSignal)(int) = SIG_DFL;
+};
+
+Q_DECLARE_METATYPE(Trouble)
