@@ -20,9 +20,9 @@ int main(int argc, char *argv[])
 
     ExecutableFolder folder;
     IniFile ini;
-    LoadOnDemand<frmInstallning> preferences([&] { return new frmInstallning(ini, folder); });
-
     QtMessageBox messages;
+    LoadOnDemand<frmInstallning> preferences(
+        [&] { return new frmInstallning(ini, folder, messages); });
     const Services services{messages, folder};
 
     Form1 form(services, preferences);

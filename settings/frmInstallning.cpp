@@ -3,13 +3,14 @@
 #include "app/LabelFit.h"
 #include "app/NumberReading.h"
 #include "app/WindowBackground.h"
-#include "platform/IniProfile.h"
+#include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +44,8 @@ const Column columns[] = {
     {"CoverCirkel", "Label7", "Circle:", 7440, 495, 7440, 200, "circle"},
 };
 constexpr int textColumns = 7;
+// A value reads back with at most 19 characters, so no more may be typed: what is saved is kept.
+constexpr int textMaxLength = 19;
 
 int rowTop(int n)
 {
@@ -50,9 +53,10 @@ int rowTop(int n)
 }
 } // namespace
 
-frmInstallning::frmInstallning(IniProfile &ini, const ProgramFolder &folder)
+frmInstallning::frmInstallning(IniProfile &ini, const ProgramFolder &folder, MessageBox &messages)
     : m_ini(ini)
     , m_folder(folder)
+    , m_messages(messages)
 {
     setObjectName(QStringLiteral("frmInstallning"));
     setWindowTitle(QStringLiteral("Preferences"));
@@ -91,6 +95,7 @@ void frmInstallning::buildGrid()
                 auto *field = new QLineEdit(this);
                 field->setObjectName(QStringLiteral("txt") + name);
                 field->setGeometry(Twips::rect(column.left, rowTop(n), column.width, 285));
+                field->setMaxLength(textMaxLength);
                 m_text[c][n - 1] = field;
                 if (c == Height || c == Width)
                     connect(field, &QLineEdit::textChanged, this,
@@ -112,10 +117,12 @@ void frmInstallning::buildGrid()
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setGeometry(Twips::rect(5640, 2400, 975, 255));
     chain(m_cmdOK);
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmInstallning::cmdOK_Click);
     m_cmdAvbryt = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cmdAvbryt->setObjectName(QStringLiteral("cmdAvbryt"));
     m_cmdAvbryt->setGeometry(Twips::rect(6720, 2400, 975, 255));
     chain(m_cmdAvbryt);
+    connect(m_cmdAvbryt, &QPushButton::clicked, this, &frmInstallning::cmdAvbryt_Click);
 }
 
 void frmInstallning::Form_Load()
@@ -149,6 +156,55 @@ void frmInstallning::ini_in()
             }
         }
     }
+}
+
+IniWriteResult frmInstallning::ini_out()
+{
+    const QChar sNull(0);
+    QString block;
+    for (int n = 1; n <= rowCount; ++n) {
+        for (int c = 0; c < int(std::size(columns)); ++c) {
+            QString value;
+            if (c < textColumns)
+                value = m_text[c][n - 1]->text();
+            else
+                value = m_check[c - textColumns][n - 1]->isChecked() ? QStringLiteral("1")
+                                                                     : QStringLiteral("0");
+            block += QString::fromUtf8(columns[c].stem) + QString::number(n) + QLatin1Char('=') +
+                     value + sNull;
+        }
+    }
+    return m_ini.replaceSection(settingsFilePath(), section, block);
+}
+
+void frmInstallning::cmdOK_Click()
+{
+    const IniWriteResult saved = ini_out();
+    if (!saved.ok) {
+        // Nothing was written: the window stays open with every edit, so the user can try again.
+        m_messages.show(QStringLiteral("The changes were not saved. %1").arg(saved.error),
+                        QString(), MessageBox::Icon::Warning);
+        return;
+    }
+    MessageBox &messages = m_messages; // this window is on its way out
+    unload();
+    messages.show(QStringLiteral("The changes will be visible the next time you start Sleevit!"),
+                  QStringLiteral("Information"), MessageBox::Icon::Information);
+}
+
+void frmInstallning::cmdAvbryt_Click()
+{
+    unload();
+}
+
+void frmInstallning::keyPressEvent(QKeyEvent *event)
+{
+    // Cancel is the window's cancel button: Esc presses it, as in a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_cmdAvbryt->click();
+        return;
+    }
+    LoadableWindow::keyPressEvent(event);
 }
 
 void frmInstallning::sizeRule(QLineEdit *field)

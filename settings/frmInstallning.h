@@ -1,13 +1,15 @@
 #pragma once
 // The user cover type store and its window. While the program runs, the 45 fields of this window
 // are the only copy of the five user cover types: the main window reads them here, loading the
-// window hidden when needed. Loading reads Sleevit.ini from the program's folder (ini_in).
+// window hidden when needed. Loading reads Sleevit.ini from the program's folder (ini_in); Save
+// writes the whole section back (ini_out) and unloads, Cancel unloads without writing.
 #include "app/CoverType.h"
+#include "platform/IniProfile.h"
 #include "platform/WindowLife.h"
 
 #include <array>
 
-class IniProfile;
+class MessageBox;
 class ProgramFolder;
 class QCheckBox;
 class QLineEdit;
@@ -19,10 +21,11 @@ class frmInstallning : public LoadableWindow
 public:
     static constexpr int rowCount = 5;
 
-    frmInstallning(IniProfile &ini, const ProgramFolder &folder);
+    frmInstallning(IniProfile &ini, const ProgramFolder &folder, MessageBox &messages);
 
     void Form_Load() override;
     void ini_in();
+    IniWriteResult ini_out();
 
     // Row n (1 to 5) of the grid.
     QLineEdit *txtCoverTyp(int n) const { return m_text[Typ][n - 1]; }
@@ -41,6 +44,7 @@ public:
     QString settingsFilePath() const;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -49,9 +53,12 @@ private:
 
     void buildGrid();
     void sizeRule(QLineEdit *field);
+    void cmdOK_Click();
+    void cmdAvbryt_Click();
 
     IniProfile &m_ini;
     const ProgramFolder &m_folder;
+    MessageBox &m_messages;
     std::array<std::array<QLineEdit *, rowCount>, TextColumnCount> m_text{};
     std::array<std::array<QCheckBox *, rowCount>, CheckColumnCount> m_check{};
     QPushButton *m_cmdOK = nullptr;

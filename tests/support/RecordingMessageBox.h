@@ -3,6 +3,8 @@
 
 #include <QList>
 
+#include <functional>
+
 // Records every message instead of showing it.
 class RecordingMessageBox final : public MessageBox
 {
@@ -16,6 +18,10 @@ public:
     void show(const QString &text, const QString &title, Icon icon) override
     {
         shown.append({text, title, icon});
+        if (whenShown)
+            whenShown();
     }
     QList<Shown> shown;
+    // Runs while a message is "on screen", to look at the program at that moment.
+    std::function<void()> whenShown;
 };

@@ -16,7 +16,7 @@ class SettingsFolder
 public:
     SettingsFolder()
         : m_folder(m_dir.path())
-        , m_preferences([this] { return new frmInstallning(m_ini, m_folder); })
+        , m_preferences([this] { return new frmInstallning(m_ini, m_folder, messages); })
     {}
 
     QString iniPath() const { return m_dir.filePath(QStringLiteral("Sleevit.ini")); }

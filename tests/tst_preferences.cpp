@@ -1,0 +1,474 @@
+#include "app/Form1.h"
+#include "platform/Twips.h"
+#include "support/SettingsFolder.h"
+#include "support/WriteTrouble.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTestEventList>
+
+namespace {
+
+const QString savedMessage =
+    QStringLiteral("The changes will be visible the next time you start Sleevit!");
+
+const char *const stems[] = {"CoverTyp", "CoverHeight", "CoverWidth", "CoverXA",    "CoverYA",
+                             "CoverXB",  "CoverYB",     "CoverRam",   "CoverCirkel"};
+
+// The 45 keys in the order a save writes them.
+QStringList allKeys()
+{
+    QStringList keys;
+    for (int n = 1; n <= frmInstallning::rowCount; ++n)
+        for (const char *stem : stems)
+            keys << QString::fromLatin1(stem) + QString::number(n);
+    return keys;
+}
+
+// The "key=value" lines of the [Sleevit] section of an INI text, in file order.
+QStringList sectionEntries(const QByteArray &ini)
+{
+    QStringList entries;
+    bool inSection = false;
+    for (QString line : QString::fromLatin1(ini).split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inSection = line == QLatin1String("[Sleevit]");
+        else if (inSection && !line.isEmpty())
+            entries << line;
+    }
+    return entries;
+}
+
+QPushButton *button(frmInstallning &window, const char *name)
+{
+    return window.findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+void press(frmInstallning &window, const char *name)
+{
+    QPushButton *found = button(window, name);
+    QVERIFY(found);
+    QTest::mouseClick(found, Qt::LeftButton);
+}
+
+// Replaces a field's text by typing, as a user would: select all, then the keys.
+void retype(QLineEdit *field, const QString &text)
+{
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+enum class Discard { CancelButton, EscapeKey, TitleBarClose };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Discard)
+
+class TestPreferences : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void windowLayout();
+    void tabOrder();
+    void sizeRuleWhileTyping_data();
+    void sizeRuleWhileTyping();
+    void ini_in_data();
+    void ini_in();
+    void textFieldsKeepWhatIsTyped();
+    void saveWritesWholeSection();
+    void discardWithoutWriting_data();
+    void discardWithoutWriting();
+    void saveFailureKeepsWindowAndFile_data();
+    void saveFailureKeepsWindowAndFile();
+    void preferencesCommand();
+    void unsavedEditIsWhatPickingGives();
+    void savedNameStaysOldInLists();
+};
+
+void TestPreferences::initTestCase()
+{
+    // Heights like "11,8" are typed with the Swedish decimal comma.
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+}
+
+void TestPreferences::windowLayout()
+{
+    SettingsFolder settings;
+    frmInstallning &window = settings.preferences().loaded();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Preferences"));
+    QCOMPARE(window.size(), Twips::size(8010, 2805));
+    QVERIFY(window.windowFlags().testFlag(Qt::Tool));
+    QVERIFY(!window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window.txtCoverXA(3)->geometry(), Twips::rect(4080, 1200, 495, 285));
+    QCOMPARE(window.chkCoverCirkel(5)->geometry(), Twips::rect(7440, 1920, 200, 200));
+    QCOMPARE(button(window, "cmdOK")->text(), QStringLiteral("&Save"));
+    QCOMPARE(button(window, "cmdOK")->geometry(), Twips::rect(5640, 2400, 975, 255));
+    QCOMPARE(button(window, "cmdAvbryt")->text(), QStringLiteral("&Cancel"));
+    QCOMPARE(button(window, "cmdAvbryt")->geometry(), Twips::rect(6720, 2400, 975, 255));
+    const auto *label1 = window.findChild<QLabel *>(QStringLiteral("Label1"));
+    QVERIFY(label1);
+    QCOMPARE(label1->text(), QStringLiteral("Cover type:"));
+    QVERIFY(!label1->autoFillBackground());
+}
+
+void TestPreferences::tabOrder()
+{
+    SettingsFolder settings;
+    frmInstallning &window = settings.preferences().loaded();
+    QStringList expected;
+    for (const QString &key : allKeys())
+        expected << (key.startsWith(QLatin1String("CoverRam")) ||
+                             key.startsWith(QLatin1String("CoverCirkel"))
+                         ? QStringLiteral("chk")
+                         : QStringLiteral("txt")) +
+                        key;
+    expected << QStringLiteral("cmdOK") << QStringLiteral("cmdAvbryt");
+
+    QStringList chain;
+    QWidget *widget = window.txtCoverTyp(1);
+    for (int i = 0; i < expected.size(); ++i) {
+        chain << widget->objectName();
+        widget = widget->nextInFocusChain();
+    }
+    QCOMPARE(chain, expected);
+}
+
+void TestPreferences::sizeRuleWhileTyping_data()
+{
+    QTest::addColumn<bool>("width"); // else the height field
+    QTest::addColumn<QTestEventList>("typing");
+    QTest::addColumn<QString>("expected");
+
+    auto replacedBy = [](const QString &text) {
+        QTestEventList events;
+        events.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+        events.addKeyClicks(text);
+        return events;
+    };
+    QTestEventList minusInFront;
+    minusInFront.addKeyClick(Qt::Key_A, Qt::ControlModifier);
+    minusInFront.addKeyClicks(QStringLiteral("5"));
+    minusInFront.addKeyClick(Qt::Key_Home);
+    minusInFront.addKeyClicks(QStringLiteral("-"));
+    QTestEventList lastCharacterDeleted;
+    lastCharacterDeleted.addKeyClick(Qt::Key_End);
+    lastCharacterDeleted.addKeyClick(Qt::Key_Backspace);
+
+    QTest::newRow("width 35 is cut to 30") << true << replacedBy("35") << "30";
+    QTest::newRow("width 30 stays") << true << replacedBy("30") << "30";
+    QTest::newRow("width 11,8 stays") << true << replacedBy("11,8") << "11,8";
+    QTest::newRow("width 30,5 is cut to 30") << true << replacedBy("30,5") << "30";
+    QTest::newRow("height 35 is cut to 30") << false << replacedBy("35") << "30";
+    QTest::newRow("height -5 stays") << false << minusInFront << "-5";
+    QTest::newRow("height emptied becomes 0") << false << lastCharacterDeleted << "0";
+    QTest::newRow("height lone minus becomes 0") << false << replacedBy("-") << "0";
+    QTest::newRow("height letters become 0") << false << replacedBy("x") << "0";
+}
+
+void TestPreferences::sizeRuleWhileTyping()
+{
+    QFETCH(bool, width);
+    QFETCH(QTestEventList, typing);
+    QFETCH(QString, expected);
+
+    SettingsFolder settings;
+    settings.write("[Sleevit]\nCoverHeight2=7\nCoverWidth2=7\n");
+    settings.preferences().show();
+    frmInstallning &window = settings.preferences().loaded();
+    QLineEdit *field = width ? window.txtCoverWidth(2) : window.txtCoverHeight(2);
+    QCOMPARE(field->text(), QStringLiteral("7"));
+
+    typing.simulate(field);
+    QCOMPARE(field->text(), expected);
+}
+
+void TestPreferences::ini_in_data()
+{
+    QTest::addColumn<QByteArray>("ini"); // empty: no settings file
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QStringList>("texts"); // the seven text fields of row n
+    QTest::addColumn<bool>("ram");
+    QTest::addColumn<bool>("cirkel");
+
+    const QStringList empty(7);
+    QTest::newRow("no settings file") << QByteArray() << 1 << empty << false << false;
+    QTest::newRow("missing keys") << QByteArray("[Sleevit]\nCoverTyp2=Mini\n") << 1 << empty
+                                  << false << false;
+    QTest::newRow("a full row")
+        << QByteArray("[Sleevit]\r\nCoverTyp4=DVD\r\nCoverHeight4=18,4\r\nCoverWidth4=13,5\r\n"
+                      "CoverXA4=2\r\nCoverYA4=1\r\nCoverXB4=2\r\nCoverYB4=15\r\n"
+                      "CoverRam4=1\r\nCoverCirkel4=1\r\n")
+        << 4 << QStringList{"DVD", "18,4", "13,5", "2", "1", "2", "15"} << true << true;
+    QTest::newRow("entries in another order")
+        << QByteArray("[Sleevit]\nCoverCirkel4=1\nCoverYB4=15\nCoverTyp4=DVD\nCoverHeight4=18\n")
+        << 4 << QStringList{"DVD", "18", "", "", "", "", "15"} << false << true;
+    QTest::newRow("25-character name is cut to 19")
+        << QByteArray("[Sleevit]\nCoverTyp3=ABCDEFGHIJKLMNOPQRSTUVWXY\n") << 3
+        << QStringList{"ABCDEFGHIJKLMNOPQRS", "", "", "", "", "", ""} << false << false;
+    QTest::newRow("height 45 shows as 30, not-a-number width as 0")
+        << QByteArray("[Sleevit]\nCoverHeight3=45\nCoverWidth3=abc\n") << 3
+        << QStringList{"", "30", "0", "", "", "", ""} << false << false;
+    QTest::newRow("positions are taken unchanged")
+        << QByteArray("[Sleevit]\nCoverXA5=abc\nCoverYA5=99\nCoverXB5=-3\nCoverYB5=1.5\n") << 5
+        << QStringList{"", "", "", "abc", "99", "-3", "1.5"} << false << false;
+    QTest::newRow("check values other than 0 and 1 leave the boxes clear")
+        << QByteArray("[Sleevit]\nCoverRam2=yes\nCoverCirkel2=2\n") << 2 << empty << false << false;
+    QTest::newRow("check value 1 sets, 0 clears")
+        << QByteArray("[Sleevit]\nCoverRam2=1\nCoverCirkel2=0\n") << 2 << empty << true << false;
+}
+
+void TestPreferences::ini_in()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, n);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, ram);
+    QFETCH(bool, cirkel);
+
+    SettingsFolder settings;
+    if (!ini.isEmpty())
+        settings.write(ini);
+    const CoverType type = settings.preferences().loaded().coverType(n);
+    QCOMPARE((QStringList{type.CoverTyp, type.CoverHeight, type.CoverWidth, type.CoverXA,
+                          type.CoverYA, type.CoverXB, type.CoverYB}),
+             texts);
+    QCOMPARE(type.CoverRam, ram ? 1 : 0);
+    QCOMPARE(type.CoverCirkel, cirkel ? 1 : 0);
+    // Loading never writes: the file keeps its text until the next save.
+    QCOMPARE(settings.read(), ini);
+}
+
+void TestPreferences::textFieldsKeepWhatIsTyped()
+{
+    SettingsFolder settings;
+    settings.preferences().show();
+    frmInstallning &window = settings.preferences().loaded();
+    for (QLineEdit *field : window.findChildren<QLineEdit *>())
+        QCOMPARE(field->maxLength(), 19);
+
+    QTest::keyClicks(window.txtCoverTyp(1), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));
+    QCOMPARE(window.txtCoverTyp(1)->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
+    press(window, "cmdOK");
+    QCOMPARE(settings.preferences().loaded().txtCoverTyp(1)->text(),
+             QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
+}
+
+void TestPreferences::saveWritesWholeSection()
+{
+    const QByteArray before("; kept\r\n[Other]\r\nA=1\r\n\r\n");
+    const QByteArray after("[Third]\r\nB = two ; not a comment here\r\n");
+    SettingsFolder settings;
+    settings.write(before +
+                   "[Sleevit]\r\nCoverCirkel5=1\r\nHandAdded=yes\r\nCoverTyp1=Mini\r\n"
+                   "CoverHeight2=10\r\n" +
+                   after);
+    settings.preferences().show();
+    QPointer<frmInstallning> window = &settings.preferences().loaded();
+    retype(window->txtCoverTyp(1), QStringLiteral("Maxi"));
+    retype(window->txtCoverHeight(2), QStringLiteral("12,5"));
+    QTest::mouseClick(window->chkCoverRam(3), Qt::LeftButton);
+    retype(window->txtCoverXA(4), QStringLiteral("not a number"));
+
+    bool closedAtMessage = false;
+    settings.messages.whenShown = [&] {
+        closedAtMessage = !settings.preferences().isLoaded() && (!window || !window->isVisible());
+    };
+    press(*window, "cmdOK");
+
+    QCOMPARE(settings.messages.shown.size(), 1);
+    QCOMPARE(settings.messages.shown[0].text, savedMessage);
+    QCOMPARE(settings.messages.shown[0].title, QStringLiteral("Information"));
+    QCOMPARE(settings.messages.shown[0].icon, MessageBox::Icon::Information);
+    QVERIFY(closedAtMessage);
+
+    const QByteArray file = settings.read();
+    QVERIFY2(file.startsWith(before), file.constData());
+    QVERIFY2(file.endsWith(after), file.constData());
+    const QStringList entries = sectionEntries(file);
+    QCOMPARE(entries.size(), 45);
+    QStringList keys;
+    for (const QString &entry : entries)
+        keys << entry.section(QLatin1Char('='), 0, 0);
+    QCOMPARE(keys, allKeys());
+    for (const char *expected :
+         {"CoverTyp1=Maxi", "CoverHeight2=12,5", "CoverWidth2=", "CoverRam3=1", "CoverCirkel3=0",
+          "CoverXA4=not a number", "CoverTyp5=", "CoverCirkel5=1"})
+        QVERIFY2(entries.contains(QString::fromLatin1(expected)), expected);
+
+    // The next read loads the window again, from the file just written.
+    QVERIFY(!settings.preferences().isLoaded());
+    frmInstallning &reloaded = settings.preferences().loaded();
+    QCOMPARE(reloaded.txtCoverTyp(1)->text(), QStringLiteral("Maxi"));
+    QCOMPARE(reloaded.txtCoverHeight(2)->text(), QStringLiteral("12,5"));
+    QVERIFY(reloaded.chkCoverRam(3)->isChecked());
+}
+
+void TestPreferences::discardWithoutWriting_data()
+{
+    QTest::addColumn<Discard>("discard");
+    QTest::newRow("Cancel button") << Discard::CancelButton;
+    QTest::newRow("Esc in a text field") << Discard::EscapeKey;
+    QTest::newRow("closed by the title bar") << Discard::TitleBarClose;
+}
+
+void TestPreferences::discardWithoutWriting()
+{
+    QFETCH(Discard, discard);
+
+    const QByteArray ini("[Sleevit]\nCoverTyp1=Mini\nCoverHeight1=10\nCoverRam1=1\n");
+    SettingsFolder settings;
+    settings.write(ini);
+    settings.preferences().show();
+    frmInstallning &window = settings.preferences().loaded();
+    retype(window.txtCoverTyp(1), QStringLiteral("Edited"));
+    retype(window.txtCoverHeight(1), QStringLiteral("20"));
+    QTest::mouseClick(window.chkCoverRam(1), Qt::LeftButton);
+    QVERIFY(!window.chkCoverRam(1)->isChecked());
+
+    switch (discard) {
+    case Discard::CancelButton:
+        press(window, "cmdAvbryt");
+        break;
+    case Discard::EscapeKey:
+        QTest::keyClick(window.txtCoverHeight(1), Qt::Key_Escape);
+        break;
+    case Discard::TitleBarClose:
+        window.close();
+        break;
+    }
+
+    QVERIFY(!settings.preferences().isLoaded());
+    QVERIFY(settings.messages.shown.isEmpty());
+    QCOMPARE(settings.read(), ini);
+    const CoverType type = settings.preferences().loaded().coverType(1);
+    QCOMPARE(type.CoverTyp, QStringLiteral("Mini"));
+    QCOMPARE(type.CoverHeight, QStringLiteral("10"));
+    QCOMPARE(type.CoverRam, 1);
+}
+
+void TestPreferences::saveFailureKeepsWindowAndFile_data()
+{
+    QTest::addColumn<Trouble>("trouble");
+    QTest::newRow("directory at the file's path") << Trouble::DirectoryAtPath;
+    QTest::newRow("disk full while writing") << Trouble::FileSizeLimit;
+    QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder;
+}
+
+void TestPreferences::saveFailureKeepsWindowAndFile()
+{
+    QFETCH(Trouble, trouble);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Scene scene(trouble, dir.path());
+    FixedFolder folder(QFileInfo(scene.path()).path());
+    IniFile ini;
+    RecordingMessageBox messages;
+    LoadOnDemand<frmInstallning> preferences(
+        [&] { return new frmInstallning(ini, folder, messages); });
+    preferences.show();
+    frmInstallning *window = &preferences.loaded();
+    QCOMPARE(window->settingsFilePath(), scene.path());
+    retype(window->txtCoverTyp(2), QStringLiteral("Unsaved"));
+    retype(window->txtCoverHeight(2), QStringLiteral("11,8"));
+
+    const QMap<QString, QByteArray> before = snapshot(dir.path());
+    if (!scene.apply())
+        QSKIP("Permissions do not stop this user");
+    press(*window, "cmdOK");
+    scene.lift();
+
+    QCOMPARE(snapshot(dir.path()), before);
+    QVERIFY(preferences.isLoaded());
+    QCOMPARE(&preferences.loaded(), window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->txtCoverTyp(2)->text(), QStringLiteral("Unsaved"));
+    QCOMPARE(window->txtCoverHeight(2)->text(), QStringLiteral("11,8"));
+
+    QCOMPARE(messages.shown.size(), 1);
+    const RecordingMessageBox::Shown &shown = messages.shown[0];
+    QCOMPARE(shown.icon, MessageBox::Icon::Warning);
+    const QString nativePath = QDir::toNativeSeparators(scene.path());
+    const qsizetype at = shown.text.indexOf(nativePath);
+    QVERIFY2(at >= 0, qPrintable(shown.text));
+    const QString reason = shown.text.sliced(at + nativePath.size());
+    QVERIFY2(reason.startsWith(QStringLiteral(": ")) && reason.size() > 2, qPrintable(shown.text));
+}
+
+void TestPreferences::preferencesCommand()
+{
+    SettingsFolder settings;
+    settings.write("[Sleevit]\nCoverTyp1=Mini\n");
+    Form1 form(settings.services(), settings.preferences());
+    auto *mnuInstallning = form.findChild<QAction *>(QStringLiteral("mnuInstallning"));
+    QVERIFY(mnuInstallning);
+    QCOMPARE(mnuInstallning->text(), QStringLiteral("&Preferences"));
+
+    mnuInstallning->trigger();
+    frmInstallning *window = &settings.preferences().loaded();
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->parentWidget());
+    QCOMPARE(window->windowModality(), Qt::NonModal);
+    retype(window->txtCoverTyp(1), QStringLiteral("Edited"));
+
+    // A second choice brings the same window forward, edits and all.
+    mnuInstallning->trigger();
+    QCOMPARE(&settings.preferences().loaded(), window);
+    QCOMPARE(window->txtCoverTyp(1)->text(), QStringLiteral("Edited"));
+
+    // After Cancel the command loads a new window from the file.
+    press(*window, "cmdAvbryt");
+    mnuInstallning->trigger();
+    QVERIFY(settings.preferences().loaded().isVisible());
+    QCOMPARE(settings.preferences().loaded().txtCoverTyp(1)->text(), QStringLiteral("Mini"));
+}
+
+void TestPreferences::unsavedEditIsWhatPickingGives()
+{
+    SettingsFolder settings;
+    settings.write("[Sleevit]\nCoverTyp1=Mini\nCoverHeight1=10\nCoverWidth1=10\n");
+    Form1 form(settings.services(), settings.preferences());
+    settings.preferences().show();
+    retype(settings.preferences().loaded().txtCoverHeight(1), QStringLiteral("25"));
+
+    // Picking user type 1 reads the store as the open window holds it, saved or not.
+    const CoverType picked = settings.preferences().loaded().coverType(1);
+    QCOMPARE(picked.CoverHeight, QStringLiteral("25"));
+    QCOMPARE(picked.CoverWidth, QStringLiteral("10"));
+}
+
+void TestPreferences::savedNameStaysOldInLists()
+{
+    SettingsFolder settings;
+    settings.write("[Sleevit]\nCoverTyp2=Old\nCoverHeight2=10\n");
+    Form1 form(settings.services(), settings.preferences());
+    settings.preferences().show();
+    frmInstallning &window = settings.preferences().loaded();
+    retype(window.txtCoverTyp(2), QStringLiteral("New"));
+    retype(window.txtCoverHeight(2), QStringLiteral("20"));
+    press(window, "cmdOK");
+
+    const auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
+    const auto *cboRight = form.findChild<QComboBox *>(QStringLiteral("cboRight"));
+    QVERIFY(cboLeft && cboRight);
+    QCOMPARE(cboLeft->itemText(5), QStringLiteral("Old"));
+    QCOMPARE(cboRight->itemText(4), QStringLiteral("Old"));
+    QCOMPARE(form.catalogue().name(6), QStringLiteral("Old"));
+
+    // The values behind that entry are the saved ones at once.
+    const CoverType picked = settings.preferences().loaded().coverType(2);
+    QCOMPARE(picked.CoverTyp, QStringLiteral("New"));
+    QCOMPARE(picked.CoverHeight, QStringLiteral("20"));
+}
+
+QTEST_MAIN(TestPreferences)
+#include "tst_preferences.moc"
