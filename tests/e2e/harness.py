@@ -87,6 +87,16 @@ class XServer:
         self.focus(window)
         self.xdotool("type", "--delay", "60", text)
 
+    def copied_text(self, window):
+        """The text of the focused field, copied the way a user would: select all, copy.
+        An empty field copies nothing, so give the fields you read a text."""
+        self.keys(window, "ctrl+a", "ctrl+c")
+        pasted = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+                                capture_output=True, text=True, timeout=30)
+        if pasted.returncode != 0:
+            raise AssertionError(f"nothing was copied: {pasted.stderr.strip()}")
+        return pasted.stdout
+
     def click(self, window, x, y):
         """A real mouse click at (x, y) inside the window."""
         self.xdotool("mousemove", "--window", window, str(x), str(y), "click", "1")

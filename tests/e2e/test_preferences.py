@@ -1,0 +1,88 @@
+"""Edit user cover type 1 in Preferences with the keyboard, save it, and find it after a restart."""
+from harness import Program, check, main
+
+OTHER_SECTION = b"[Other]\r\nKeep=this line\r\n"
+OLD_SECTION = b"[Sleevit]\r\nCoverTyp1=Old\r\nHandAdded=gone after a save\r\n"
+# Row 1 in tab order: name, height, width, X(A), Y(A), X(B), Y(B), then frame and circle.
+TYPED = ["Mini Disc", "12,5", "13", "2", "3", "2", "16"]
+SAVED = ["CoverTyp1=Mini Disc", "CoverHeight1=12,5", "CoverWidth1=13", "CoverXA1=2",
+         "CoverYA1=3", "CoverXB1=2", "CoverYB1=16", "CoverRam1=1", "CoverCirkel1=1"]
+FIRST_USER_INDEX = 4  # slot A's list: four built-in types, then user types 1 to 5
+
+
+def section_entries(ini_bytes, name="Sleevit"):
+    entries, inside = [], False
+    for line in ini_bytes.decode("latin-1").splitlines():
+        line = line.strip()
+        if line.startswith("["):
+            inside = line == f"[{name}]"
+        elif inside and line:
+            entries.append(line)
+    return entries
+
+
+def save_user_type(xserver, window):
+    xserver.keys(window, "alt+f", "p")
+    preferences = xserver.wait_for_window("Preferences")
+    # The window opens with the focus in user type 1's name.
+    xserver.keys(preferences, "ctrl+a")
+    xserver.type_text(preferences, TYPED[0])
+    for text in TYPED[1:]:
+        xserver.keys(preferences, "Tab")
+        xserver.type_text(preferences, text)
+    xserver.keys(preferences, "Tab", "space", "Tab", "space", "alt+s")
+    xserver.wait_for_no_window("Preferences")
+    message = xserver.wait_for_window("Information")
+    xserver.keys(message, "Return")
+    xserver.wait_for_no_window("Information")
+
+
+def discard_edit(xserver, window):
+    """Types a name into Preferences and leaves with Esc."""
+    xserver.keys(window, "alt+f", "p")
+    preferences = xserver.wait_for_window("Preferences")
+    xserver.keys(preferences, "ctrl+a")
+    xserver.type_text(preferences, "Discarded")
+    xserver.keys(preferences, "Escape")
+    xserver.wait_for_no_window("Preferences")
+
+
+def slot_a_entry(xserver, window, index):
+    """Steps slot A's list to the entry at index with the arrow keys and returns its text."""
+    # Down leaves "no entry selected", then Up as often as there are entries reaches the first.
+    xserver.keys(window, "Down", *["Up"] * 9, *["Down"] * index)
+    return xserver.copied_text(window)
+
+
+def test(xserver, built_program):
+    program = Program(xserver, built_program, ini_bytes=OTHER_SECTION + OLD_SECTION)
+    try:
+        window = program.start()
+        save_user_type(xserver, window)
+        with open(program.ini_path, "rb") as ini:
+            saved = ini.read()
+        entries = section_entries(saved)
+        check(len(entries) == 45 and entries[:9] == SAVED and entries[-1] == "CoverCirkel5=0",
+              f"saved section: {entries}")
+        check(saved.startswith(OTHER_SECTION), f"other section changed: {saved!r}")
+
+        # The lists keep the names read at start-up until the program starts again.
+        entry = slot_a_entry(xserver, window, FIRST_USER_INDEX)
+        check(entry == "Old", f"slot A's first user entry is {entry!r} before a restart")
+        xserver.keys(window, "alt+f", "x")
+        code = program.wait_for_exit()
+        check(code == 0, f"program ended with {code}: {program.output()}")
+
+        window = program.start()
+        entry = slot_a_entry(xserver, window, FIRST_USER_INDEX)
+        check(entry == TYPED[0], f"slot A's first user entry is {entry!r} after a restart")
+
+        discard_edit(xserver, window)
+        with open(program.ini_path, "rb") as ini:
+            check(ini.read() == saved, "Esc in Preferences changed the settings file")
+    finally:
+        program.stop()
+
+
+if __name__ == "__main__":
+    main(test)
