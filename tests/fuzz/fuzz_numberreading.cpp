@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    static const QLocale locales[] = {QLocale(QStringLiteral("sv_SE")), QLocale(QStringLiteral("en_US")),
-                                      QLocale(QStringLiteral("de_CH")), QLocale(QStringLiteral("ar_EG")),
-                                      QLocale::c()};
+    static const QLocale locales[] = {
+        QLocale(QStringLiteral("sv_SE")), QLocale(QStringLiteral("en_US")),
+        QLocale(QStringLiteral("de_CH")), QLocale(QStringLiteral("ar_EG")), QLocale::c()};
     const QLocale &locale = locales[data[0] % std::size(locales)];
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1),
                                            static_cast<qsizetype>(size - 1));
