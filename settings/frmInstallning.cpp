@@ -200,7 +200,7 @@ void frmInstallning::cmdAvbryt_Click()
 void frmInstallning::keyPressEvent(QKeyEvent *event)
 {
     // Cancel is the window's cancel button: Esc presses it, as in a dialog.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (event->matches(QKeySequence::Cancel)) {
         m_cmdAvbryt->click();
         return;
     }
