@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTestEventList>
@@ -108,6 +110,8 @@ void TestPreferences::windowLayout()
     QVERIFY(window.windowFlags().testFlag(Qt::Tool));
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window.geometry().center(),
+             QGuiApplication::primaryScreen()->availableGeometry().center());
     QCOMPARE(window.txtCoverXA(3)->geometry(), Twips::rect(4080, 1200, 495, 285));
     QCOMPARE(window.chkCoverCirkel(5)->geometry(), Twips::rect(7440, 1920, 200, 200));
     QCOMPARE(button(window, "cmdOK")->text(), QStringLiteral("&Save"));
