@@ -1,0 +1,15 @@
+#pragma once
+#include "IniProfile.h"
+
+// The profile service over real files. A read that meets any trouble (no file, no access, bytes
+// that are not text) yields the default. A save reads the whole file, replaces the section in
+// memory and writes the result beside the old file before renaming it over, so a failed save
+// leaves the old file whole; the failure comes back with the path and the system's reason.
+class IniFile final : public IniProfile
+{
+public:
+    QString readString(const QString &filePath, const QString &section, const QString &key,
+                       const QString &defaultValue, int bufferSize) const override;
+    IniWriteResult replaceSection(const QString &filePath, const QString &section,
+                                  const QString &block) override;
+};

@@ -1,0 +1,497 @@
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <initializer_list>
+#include <sys/resource.h>
+
+namespace {
+
+const QString section = QStringLiteral("Sleevit");
+const QString fallback = QStringLiteral("(default)");
+
+// The block form of a section: every entry followed by a character of code 0.
+QString block(std::initializer_list<QString> entries)
+{
+    QString text;
+    for (const QString &entry : entries)
+        text += entry + QChar(0);
+    return text;
+}
+
+QByteArray garbage(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (qsizetype i = 0; i < size; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes[i] = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+const qsizetype tenMegabytes = 10 * 1024 * 1024;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file and folder under dir with its content, to show that a failed save touched nothing.
+QMap<QString, QByteArray> snapshot(const QString &dir)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        entries.insert(info.filePath(),
+                       info.isDir() ? QByteArrayLiteral("<folder>") : readFile(info.filePath()));
+    }
+    return entries;
+}
+
+enum class Trouble {
+    MissingFile,
+    MissingFolder,
+    DirectoryAtPath,
+    ParentIsRegularFile,
+    UnreadableFile,
+    ReadOnlyFolder,
+    FileSizeLimit,
+};
+
+// A settings path inside dir with one kind of trouble in the way. Permissions and the file size
+// limit are put in place by apply() and taken away by lift() or at the latest by the destructor.
+class Scene
+{
+public:
+    Scene(Trouble trouble, const QString &dir)
+        : m_trouble(trouble)
+    {
+        const QByteArray original("[Other]\nA=1\n[Sleevit]\nCoverTyp1=old\n");
+        m_path = dir + QStringLiteral("/Sleevit.ini");
+        switch (trouble) {
+        case Trouble::MissingFile:
+            break;
+        case Trouble::MissingFolder:
+            m_path = dir + QStringLiteral("/missing/Sleevit.ini");
+            break;
+        case Trouble::DirectoryAtPath:
+            QDir(dir).mkdir(QStringLiteral("Sleevit.ini"));
+            writeFile(m_path + QStringLiteral("/keep.txt"), original);
+            break;
+        case Trouble::ParentIsRegularFile:
+            writeFile(dir + QStringLiteral("/notAFolder"), original);
+            m_path = dir + QStringLiteral("/notAFolder/Sleevit.ini");
+            break;
+        case Trouble::UnreadableFile:
+        case Trouble::FileSizeLimit:
+            writeFile(m_path, original);
+            break;
+        case Trouble::ReadOnlyFolder:
+            QDir(dir).mkdir(QStringLiteral("locked"));
+            m_path = dir + QStringLiteral("/locked/Sleevit.ini");
+            writeFile(m_path, original);
+            break;
+        }
+    }
+    ~Scene() { lift(); }
+
+    QString path() const { return m_path; }
+
+    // False when this user's rights make the trouble ineffective (root ignores permissions).
+    bool apply()
+    {
+        m_applied = true;
+        switch (m_trouble) {
+        case Trouble::UnreadableFile: {
+            QFile::setPermissions(m_path, QFileDevice::Permissions());
+            QFile file(m_path);
+            if (file.open(QIODevice::ReadOnly)) {
+                lift();
+                return false;
+            }
+            break;
+        }
+        case Trouble::ReadOnlyFolder: {
+            const QString folder = QFileInfo(m_path).path();
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            QFile probe(folder + QStringLiteral("/probe"));
+            if (probe.open(QIODevice::WriteOnly)) {
+                probe.remove();
+                lift();
+                return false;
+            }
+            break;
+        }
+        case Trouble::FileSizeLimit: {
+            // A full disk, as far as the writer can tell: writes past 16 bytes fail.
+            m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &m_oldLimit);
+            rlimit limit = m_oldLimit;
+            limit.rlim_cur = 16;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            break;
+        }
+        default:
+            break;
+        }
+        return true;
+    }
+
+    void lift()
+    {
+        if (!m_applied)
+            return;
+        m_applied = false;
+        const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        switch (m_trouble) {
+        case Trouble::UnreadableFile:
+            QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            break;
+        case Trouble::ReadOnlyFolder:
+            QFile::setPermissions(QFileInfo(m_path).path(), all);
+            break;
+        case Trouble::FileSizeLimit:
+            setrlimit(RLIMIT_FSIZE, &m_oldLimit);
+            std::signal(SIGXFSZ, m_oldSignal);
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    Trouble m_trouble;
+    QString m_path;
+    bool m_applied = false;
+    rlimit m_oldLimit{};
+    void (*m_oldSignal)(int) = SIG_DFL;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Trouble)
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readString_data();
+    void readString();
+    void readStringWithoutReadableFile_data();
+    void readStringWithoutReadableFile();
+    void replaceSection_data();
+    void replaceSection();
+    void replaceSectionCreatesMissingFile();
+    void replaceSectionFailure_data();
+    void replaceSectionFailure();
+};
+
+void TestIniFile::readString_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("bufferSize");
+    QTest::addColumn<QString>("expected");
+
+    const QString typ = QStringLiteral("CoverTyp1");
+    const QString height = QStringLiteral("CoverHeight1");
+
+    QTest::newRow("LF") << QByteArray("[Sleevit]\nCoverTyp1=Jewel case\n") << typ << 20
+                        << "Jewel case";
+    QTest::newRow("CRLF, first key")
+        << QByteArray("[Sleevit]\r\nCoverTyp1=Jewel\r\nCoverHeight1=12,0\r\n") << typ << 20
+        << "Jewel";
+    QTest::newRow("CRLF, last key")
+        << QByteArray("[Sleevit]\r\nCoverTyp1=Jewel\r\nCoverHeight1=12,0\r\n") << height << 20
+        << "12,0";
+    QTest::newRow("lone CR line endings")
+        << QByteArray("[Sleevit]\rCoverTyp1=a\rCoverHeight1=b\r") << height << 20 << "b";
+    QTest::newRow("no line ending at the end")
+        << QByteArray("[Sleevit]\nCoverTyp1=last") << typ << 20 << "last";
+    QTest::newRow("Windows-1252 letter")
+        << QByteArray("[Sleevit]\r\nCoverTyp1=Bl\xe5\r\n") << typ << 20 << QStringLiteral("Blå");
+    QTest::newRow("Windows-1252 typographic characters")
+        << QByteArray("[Sleevit]\r\nCoverTyp1=\x80 \x93q\x94\r\n") << typ << 20
+        << QStringLiteral("€ “q”");
+    QTest::newRow("Windows-1252 undefined code")
+        << QByteArray("[Sleevit]\r\nCoverTyp1=a\x81\r\n") << typ << 20 << QStringLiteral("a\u0081");
+    QTest::newRow("UTF-8") << QByteArray("[Sleevit]\nCoverTyp1=Bl\xc3\xa5 \xe2\x82\xac\n") << typ
+                           << 20 << QStringLiteral("Blå €");
+    QTest::newRow("UTF-8 byte-order mark")
+        << QByteArray("\xef\xbb\xbf[Sleevit]\r\nCoverTyp1=Bl\xc3\xa5\r\n") << typ << 20
+        << QStringLiteral("Blå");
+    QTest::newRow("byte-order mark before Windows-1252 text")
+        << QByteArray("\xef\xbb\xbf[Sleevit]\nCoverTyp1=Bl\xe5\n") << typ << 20
+        << QStringLiteral("Blå");
+    QTest::newRow("section name in other case")
+        << QByteArray("[sLEEVIT]\nCoverTyp1=x\n") << typ << 20 << "x";
+    QTest::newRow("key name in other case")
+        << QByteArray("[Sleevit]\ncOVERtYP1=x\n") << typ << 20 << "x";
+    QTest::newRow("blanks around header, key and value")
+        << QByteArray(" \t[ Sleevit ] \n \tCoverTyp1 \t= \t two words \t\n") << typ << 20
+        << "two words";
+    QTest::newRow("double quotes removed")
+        << QByteArray("[Sleevit]\nCoverTyp1=\" padded \"\n") << typ << 20 << " padded ";
+    QTest::newRow("single quotes removed")
+        << QByteArray("[Sleevit]\nCoverTyp1='x'\n") << typ << 20 << "x";
+    QTest::newRow("unmatched quotes kept")
+        << QByteArray("[Sleevit]\nCoverTyp1=\"x'\n") << typ << 20 << "\"x'";
+    QTest::newRow("lone quote kept")
+        << QByteArray("[Sleevit]\nCoverTyp1=\"\n") << typ << 20 << "\"";
+    QTest::newRow("equals sign in the value")
+        << QByteArray("[Sleevit]\nCoverTyp1=a=b\n") << typ << 20 << "a=b";
+    QTest::newRow("empty value is not missing")
+        << QByteArray("[Sleevit]\nCoverTyp1=\nCoverHeight1=1\n") << typ << 20 << "";
+    QTest::newRow("first of two equal keys")
+        << QByteArray("[Sleevit]\nCoverTyp1=first\ncovertyp1=second\n") << typ << 20 << "first";
+    QTest::newRow("comment lines skipped")
+        << QByteArray("[Sleevit]\n;CoverTyp1=hidden\n  ; CoverTyp1=hidden too\nCoverTyp1=shown\n")
+        << typ << 20 << "shown";
+    QTest::newRow("line without equals sign skipped")
+        << QByteArray("[Sleevit]\nCoverTyp1\nCoverTyp1=x\n") << typ << 20 << "x";
+    QTest::newRow("key before any section")
+        << QByteArray("CoverTyp1=x\n[Sleevit]\nCoverHeight1=1\n") << typ << 20 << fallback;
+    QTest::newRow("key only in other sections")
+        << QByteArray("[Other]\nCoverTyp1=x\n[Sleevit]\nCoverHeight1=1\n[More]\nCoverTyp1=y\n")
+        << typ << 20 << fallback;
+    QTest::newRow("second section of the same name not read")
+        << QByteArray("[Sleevit]\nCoverHeight1=1\n[Sleevit]\nCoverTyp1=x\n") << typ << 20
+        << fallback;
+    QTest::newRow("missing section")
+        << QByteArray("[Other]\nCoverTyp1=x\n") << typ << 20 << fallback;
+    QTest::newRow("missing key") << QByteArray("[Sleevit]\nCoverHeight1=1\n") << typ << 20
+                                 << fallback;
+    QTest::newRow("empty file") << QByteArray() << typ << 20 << fallback;
+
+    const QByteArray longName("[Sleevit]\nCoverTyp1=abcdefghijklmnopqrstuvwxy\n");
+    QTest::newRow("text value cut to 19") << longName << typ << 20 << "abcdefghijklmnopqrs";
+    QTest::newRow("check value cut to 9") << longName << typ << 10 << "abcdefghi";
+    QTest::newRow("UTF-8 letter at the cut")
+        << QByteArray("[Sleevit]\nCoverTyp1=123456789012345678\xc3\xa5XYZ\n") << typ << 20
+        << QStringLiteral("123456789012345678å");
+    QTest::newRow("Windows-1252 letter at the cut")
+        << QByteArray("[Sleevit]\nCoverTyp1=123456789012345678\xe5XYZ\n") << typ << 20
+        << QStringLiteral("123456789012345678å");
+    QTest::newRow("surrogate pair at the cut kept whole")
+        << QByteArray("[Sleevit]\nCoverTyp1=123456789012345678\xf0\x9f\x98\x80Z\n") << typ << 20
+        << QStringLiteral("123456789012345678😀");
+    QTest::newRow("surrogate pair counts as one character")
+        << QByteArray("[Sleevit]\nCoverTyp1=\xf0\x9f\x98\x80\xf0\x9f\x98\x80\xf0\x9f\x98\x80\n")
+        << typ << 3 << QStringLiteral("😀😀");
+    QTest::newRow("buffer of one character") << longName << typ << 1 << "";
+    QTest::newRow("default cut too") << longName << height << 5 << "(def";
+
+    QTest::newRow("file full of NUL bytes") << QByteArray(65536, '\0') << typ << 20 << fallback;
+    QTest::newRow("NUL bytes before the section")
+        << QByteArrayLiteral("\0\0\0\n[Sleevit]\nCoverTyp1=x\n") << typ << 20 << "x";
+    QTest::newRow("binary garbage") << garbage(65536) << typ << 20 << fallback;
+    QTest::newRow("10 MB file, key at the end")
+        << QByteArray("; filler line\r\n").repeated(tenMegabytes / 15) +
+               "[Sleevit]\r\nCoverTyp1=found\r\n"
+        << typ << 20 << "found";
+    QTest::newRow("10 MB single line") << QByteArray(tenMegabytes, 'x') << typ << 20 << fallback;
+}
+
+void TestIniFile::readString()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, key);
+    QFETCH(int, bufferSize);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Sleevit.ini"));
+    QVERIFY(writeFile(path, content));
+
+    QCOMPARE(IniFile().readString(path, section, key, fallback, bufferSize), expected);
+}
+
+void TestIniFile::readStringWithoutReadableFile_data()
+{
+    QTest::addColumn<Trouble>("trouble");
+
+    QTest::newRow("missing file") << Trouble::MissingFile;
+    QTest::newRow("missing folder") << Trouble::MissingFolder;
+    QTest::newRow("directory at the path") << Trouble::DirectoryAtPath;
+    QTest::newRow("parent is a regular file") << Trouble::ParentIsRegularFile;
+    QTest::newRow("file without read permission") << Trouble::UnreadableFile;
+}
+
+void TestIniFile::readStringWithoutReadableFile()
+{
+    QFETCH(Trouble, trouble);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Scene scene(trouble, dir.path());
+    if (!scene.apply())
+        QSKIP("This user may read any file");
+
+    QCOMPARE(IniFile().readString(scene.path(), section, QStringLiteral("CoverTyp1"), fallback, 20),
+             fallback);
+}
+
+void TestIniFile::replaceSection_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<QByteArray>("after");
+
+    const QString newName = block({QStringLiteral("CoverTyp1=b")});
+
+    QTest::newRow("lines outside the section kept, hand-added entries gone")
+        << QByteArray("; written by hand\n[Before]\nA=1\n\n[Sleevit]\nCoverTyp1=old\nHand=added\n"
+                      "; note\n\n\n[After]\nB=2\n")
+        << block({QStringLiteral("CoverTyp1=new"), QStringLiteral("CoverHeight1=12,5")})
+        << QByteArray("; written by hand\n[Before]\nA=1\n\n[Sleevit]\nCoverTyp1=new\n"
+                      "CoverHeight1=12,5\n\n\n[After]\nB=2\n");
+    QTest::newRow("CRLF and Windows-1252 kept")
+        << QByteArray(
+               "[Before]\r\nName=Bl\xe5\r\n[Sleevit]\r\nCoverTyp1=x\r\n[After]\r\nB=\x80\r\n")
+        << block({QStringLiteral("CoverTyp1=Blå €")})
+        << QByteArray("[Before]\r\nName=Bl\xe5\r\n[Sleevit]\r\nCoverTyp1=Bl\xe5 "
+                      "\x80\r\n[After]\r\nB=\x80\r\n");
+    QTest::newRow("characters Windows-1252 cannot hold")
+        << QByteArray("[Sleevit]\r\nCoverTyp1=Bl\xe5\r\n")
+        << block({QStringLiteral("CoverTyp1=ж😀x")}) << QByteArray("[Sleevit]\r\nCoverTyp1=??x\r\n");
+    QTest::newRow("UTF-8 kept") << QByteArray("[Sleevit]\nCoverTyp1=Bl\xc3\xa5\n")
+                                << block({QStringLiteral("CoverTyp1=ж")})
+                                << QByteArray("[Sleevit]\nCoverTyp1=\xd0\xb6\n");
+    QTest::newRow("byte-order mark kept")
+        << QByteArray("\xef\xbb\xbf[Sleevit]\r\nCoverTyp1=a\r\n")
+        << block({QStringLiteral("CoverTyp1=å")})
+        << QByteArray("\xef\xbb\xbf[Sleevit]\r\nCoverTyp1=\xc3\xa5\r\n");
+    QTest::newRow("header line kept as written")
+        << QByteArray(" [sLEEVIT] ; types\nCoverTyp1=a\n") << newName
+        << QByteArray(" [sLEEVIT] ; types\nCoverTyp1=b\n");
+    QTest::newRow("entries in the given order")
+        << QByteArray("[Sleevit]\nA=1\nB=2\nC=3\n")
+        << block({QStringLiteral("C=3"), QStringLiteral("A=1"), QStringLiteral("B=2")})
+        << QByteArray("[Sleevit]\nC=3\nA=1\nB=2\n");
+    QTest::newRow("blank line inside the section dropped")
+        << QByteArray("[Sleevit]\nA=1\n\nB=2\n[After]\n") << newName
+        << QByteArray("[Sleevit]\nCoverTyp1=b\n[After]\n");
+    QTest::newRow("last section without a final line ending")
+        << QByteArray("[Before]\nA=1\n[Sleevit]\nCoverTyp1=a") << newName
+        << QByteArray("[Before]\nA=1\n[Sleevit]\nCoverTyp1=b\n");
+    QTest::newRow("header is the last line")
+        << QByteArray("[Sleevit]") << newName << QByteArray("[Sleevit]\nCoverTyp1=b\n");
+    QTest::newRow("missing section appended")
+        << QByteArray("[Before]\nA=1\n") << newName
+        << QByteArray("[Before]\nA=1\n[Sleevit]\nCoverTyp1=b\n");
+    QTest::newRow("missing section appended after a missing line ending")
+        << QByteArray("[Before]\r\nA=1") << newName
+        << QByteArray("[Before]\r\nA=1\r\n[Sleevit]\r\nCoverTyp1=b\r\n");
+    QTest::newRow("empty file") << QByteArray() << newName
+                                << QByteArray("[Sleevit]\nCoverTyp1=b\n");
+    QTest::newRow("only the first of two equal sections replaced")
+        << QByteArray("[Sleevit]\nA=1\n[Sleevit]\nB=2\n") << newName
+        << QByteArray("[Sleevit]\nCoverTyp1=b\n[Sleevit]\nB=2\n");
+    QTest::newRow("line breaks in a value become blanks")
+        << QByteArray("[Sleevit]\nCoverTyp1=a\n[After]\nB=2\n")
+        << block({QStringLiteral("CoverTyp1=x\r\n[After]\nB=evil")})
+        << QByteArray("[Sleevit]\nCoverTyp1=x  [After] B=evil\n[After]\nB=2\n");
+    QTest::newRow("empty parts of the block ignored")
+        << QByteArray("[Sleevit]\nold=1\n")
+        << block({QStringLiteral("A=1"), QString(), QStringLiteral("B=2"), QString()})
+        << QByteArray("[Sleevit]\nA=1\nB=2\n");
+    QTest::newRow("empty block empties the section")
+        << QByteArray("[Sleevit]\nA=1\n\n[After]\nB=2\n") << QString()
+        << QByteArray("[Sleevit]\n\n[After]\nB=2\n");
+    QTest::newRow("NUL bytes outside the section kept")
+        << QByteArrayLiteral("\0\0\n[Sleevit]\nA=\0\n[After]\n\0") << newName
+        << QByteArrayLiteral("\0\0\n[Sleevit]\nCoverTyp1=b\n[After]\n\0");
+}
+
+void TestIniFile::replaceSection()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, entries);
+    QFETCH(QByteArray, after);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Sleevit.ini"));
+    QVERIFY(writeFile(path, before));
+
+    const IniWriteResult result = IniFile().replaceSection(path, section, entries);
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(readFile(path), after);
+}
+
+void TestIniFile::replaceSectionCreatesMissingFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Sleevit.ini"));
+    IniFile ini;
+
+    const IniWriteResult result = ini.replaceSection(
+        path, section, block({QStringLiteral("CoverTyp1=Blå"), QStringLiteral("CoverRam1=1")}));
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(readFile(path), QByteArray("[Sleevit]\nCoverTyp1=Bl\xc3\xa5\nCoverRam1=1\n"));
+    QCOMPARE(ini.readString(path, section, QStringLiteral("CoverTyp1"), fallback, 20),
+             QStringLiteral("Blå"));
+    QCOMPARE(ini.readString(path, section, QStringLiteral("CoverRam1"), fallback, 10), "1");
+}
+
+void TestIniFile::replaceSectionFailure_data()
+{
+    QTest::addColumn<Trouble>("trouble");
+
+    QTest::newRow("missing folder") << Trouble::MissingFolder;
+    QTest::newRow("directory at the path") << Trouble::DirectoryAtPath;
+    QTest::newRow("parent is a regular file") << Trouble::ParentIsRegularFile;
+    QTest::newRow("file without read permission") << Trouble::UnreadableFile;
+    QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder;
+    QTest::newRow("disk full while writing") << Trouble::FileSizeLimit;
+}
+
+void TestIniFile::replaceSectionFailure()
+{
+    QFETCH(Trouble, trouble);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Scene scene(trouble, dir.path());
+    const QMap<QString, QByteArray> before = snapshot(dir.path());
+    if (!scene.apply())
+        QSKIP("Permissions do not stop this user");
+
+    const IniWriteResult result = IniFile().replaceSection(
+        scene.path(), section,
+        block({QStringLiteral("CoverTyp1=a name long enough to pass the limit")}));
+    scene.lift();
+
+    QVERIFY(!result.ok);
+    const QString nativePath = QDir::toNativeSeparators(scene.path());
+    const qsizetype at = result.error.indexOf(nativePath);
+    QVERIFY2(at >= 0, qPrintable(result.error));
+    const QString reason = result.error.sliced(at + nativePath.size());
+    QVERIFY2(reason.startsWith(QStringLiteral(": ")) && reason.size() > 2,
+             qPrintable(result.error));
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"
