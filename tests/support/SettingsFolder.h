@@ -3,9 +3,12 @@
 // of user cover types loaded from it.
 #include "app/Services.h"
 #include "platform/IniFile.h"
+#include "platform/MemoryRegistry.h"
 #include "settings/frmInstallning.h"
+#include "support/FakeBrowser.h"
 #include "support/FixedFolder.h"
 #include "support/RecordingMessageBox.h"
+#include "support/RecordingProcessStarter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,9 +38,12 @@ public:
     }
 
     LoadOnDemand<frmInstallning> &preferences() { return m_preferences; }
-    Services services() { return {messages, m_folder}; }
+    Services services() { return {messages, m_folder, browser, registry, processes}; }
 
     RecordingMessageBox messages;
+    FakeBrowser browser;
+    MemoryRegistry registry;
+    RecordingProcessStarter processes;
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/ProcessStarter.h"
+
+#include <QList>
+
+// Records every start instead of starting anything; starts fail when the test says so.
+class RecordingProcessStarter final : public ProcessStarter
+{
+public:
+    struct Started
+    {
+        QString program;
+        QStringList arguments;
+    };
+    bool start(const QString &program, const QStringList &arguments) override
+    {
+        started.append({program, arguments});
+        return succeed;
+    }
+    bool succeed = true;
+    QList<Started> started;
+};
