@@ -3,7 +3,8 @@
 
 #include <QList>
 
-// Records every start instead of starting anything; starts fail when the test says so.
+// Records every start instead of starting anything. Like the real starter it cannot start an
+// empty program; other starts fail when the test says so.
 class RecordingProcessStarter final : public ProcessStarter
 {
 public:
@@ -15,7 +16,7 @@ public:
     bool start(const QString &program, const QStringList &arguments) override
     {
         started.append({program, arguments});
-        return succeed;
+        return succeed && !program.isEmpty();
     }
     bool succeed = true;
     QList<Started> started;

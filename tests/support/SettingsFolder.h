@@ -22,6 +22,7 @@ public:
         , m_preferences([this] { return new frmInstallning(m_ini, m_folder); })
     {}
 
+    QString programFolder() const { return m_dir.path(); }
     QString iniPath() const { return m_dir.filePath(QStringLiteral("Sleevit.ini")); }
 
     void write(const QByteArray &bytes)
