@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &pixels,
                  bool wrapped)
@@ -26,6 +28,18 @@ QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const Q
     if (!wrapped)
         fitLabelToText(label);
     return label;
+}
+
+// A wrapped label too narrow for its longest word widens to it, as far as the control to its
+// right allows, so a web address is not broken in the middle.
+void fitLongestWord(QLabel *label, int rightLimit)
+{
+    int needed = 0;
+    for (const QString &word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        needed = std::max(needed, label->fontMetrics().horizontalAdvance(word) + 2);
+    QRect box = label->geometry();
+    box.setWidth(std::clamp(needed, box.width(), rightLimit - box.left()));
+    label->setGeometry(box);
 }
 
 void setBlackText(QLabel *label)
@@ -75,6 +89,7 @@ frmAbout::frmAbout(const Services &services)
     cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setGeometry(Twips::rect(3000, 2280, 1245, 390));
+    fitLongestWord(lblSite, cmdSysInfo->x() - 4);
     cmdSysInfo->setAutoDefault(true);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
 
