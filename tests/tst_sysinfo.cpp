@@ -38,6 +38,7 @@ private slots:
     void getKeyValueNotFound_data();
     void getKeyValueNotFound();
     void zeroLengthValueFails();
+    void namesIgnoreCase();
     void startSysInfo_data();
     void startSysInfo();
     void ordinaryFile_data();
@@ -166,6 +167,21 @@ void TestSysInfo::zeroLengthValueFails()
         launcher.GetKeyValue(machine, testKey, QStringLiteral("Value"), KeyVal));
     QCOMPARE(registry.openKeyCount(), 0);
     QVERIFY(messages.shown.isEmpty());
+}
+
+void TestSysInfo::namesIgnoreCase()
+{
+    MemoryRegistry registry;
+    registry.setText(machine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
+                     QStringLiteral("Path"), QStringLiteral("/usr/bin/hardinfo"));
+    RecordingProcessStarter processes;
+    RecordingMessageBox messages;
+    SysInfoLauncher launcher(registry, processes, messages);
+
+    QString KeyVal;
+    QVERIFY(launcher.GetKeyValue(machine, SystemInfoKeys::toolKey.toUpper(),
+                                 SystemInfoKeys::toolValue, KeyVal));
+    QCOMPARE(KeyVal, QStringLiteral("/usr/bin/hardinfo"));
 }
 
 // The two lookups: each row stores what the registry holds and what the tool folder holds.
