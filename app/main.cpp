@@ -1,7 +1,10 @@
 #include "app/Form1.h"
+#include "platform/DesktopBrowser.h"
+#include "platform/DetachedProcessStarter.h"
 #include "platform/ExecutableFolder.h"
 #include "platform/IniFile.h"
 #include "platform/QtMessageBox.h"
+#include "platform/SystemToolRegistry.h"
 #include "settings/frmInstallning.h"
 
 #include <QApplication>
@@ -23,7 +26,10 @@ int main(int argc, char *argv[])
     QtMessageBox messages;
     LoadOnDemand<frmInstallning> preferences(
         [&] { return new frmInstallning(ini, folder, messages); });
-    const Services services{messages, folder};
+    DetachedProcessStarter processes;
+    DesktopBrowser browser(processes);
+    SystemToolRegistry registry;
+    const Services services{messages, folder, browser, registry, processes};
 
     Form1 form(services, preferences);
     form.show();

@@ -3,9 +3,12 @@
 // of user cover types loaded from it.
 #include "app/Services.h"
 #include "platform/IniFile.h"
+#include "platform/MemoryRegistry.h"
 #include "settings/frmInstallning.h"
+#include "support/FakeBrowser.h"
 #include "support/FixedFolder.h"
 #include "support/RecordingMessageBox.h"
+#include "support/RecordingProcessStarter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,6 +22,7 @@ public:
         , m_preferences([this] { return new frmInstallning(m_ini, m_folder, messages); })
     {}
 
+    QString programFolder() const { return m_dir.path(); }
     QString iniPath() const { return m_dir.filePath(QStringLiteral("Sleevit.ini")); }
 
     void write(const QByteArray &bytes)
@@ -35,9 +39,12 @@ public:
     }
 
     LoadOnDemand<frmInstallning> &preferences() { return m_preferences; }
-    Services services() { return {messages, m_folder}; }
+    Services services() { return {messages, m_folder, browser, registry, processes}; }
 
     RecordingMessageBox messages;
+    FakeBrowser browser;
+    MemoryRegistry registry;
+    RecordingProcessStarter processes;
 
 private:
     QTemporaryDir m_dir;
