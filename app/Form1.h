@@ -5,6 +5,7 @@
 #include "app/CoverCatalogue.h"
 #include "app/Services.h"
 #include "platform/WindowLife.h"
+#include "print/SlotInputs.h"
 
 #include <QMainWindow>
 
@@ -35,6 +36,10 @@ private:
     void Form_Load();
     void mnuInstallning_Click();
     void mnuExit_Click();
+    void cmdLeftPrint_Click();
+    void cmdRightPrint_Click();
+    void cmdBothPrint_Click();
+    SlotInputs printSlot(CoverSlot slot) const;
 
     Services m_services;
     LoadOnDemand<frmInstallning> &m_preferences;

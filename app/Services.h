@@ -3,9 +3,13 @@
 // scripted fakes in their place.
 class MessageBox;
 class ProgramFolder;
+class PrinterDialog;
+class PrinterService;
 
 struct Services
 {
     MessageBox &messages;
     const ProgramFolder &folder;
+    PrinterDialog &dlgPrinter;
+    PrinterService &printer;
 };

@@ -2,11 +2,14 @@
 #include "platform/ExecutableFolder.h"
 #include "platform/IniFile.h"
 #include "platform/QtMessageBox.h"
+#include "platform/QtPrinterDialog.h"
+#include "platform/QtPrinterService.h"
 #include "settings/frmInstallning.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QPrinter>
 
 int main(int argc, char *argv[])
 {
@@ -23,7 +26,11 @@ int main(int argc, char *argv[])
     LoadOnDemand<frmInstallning> preferences([&] { return new frmInstallning(ini, folder); });
 
     QtMessageBox messages;
-    const Services services{messages, folder};
+    // One printer for the whole run: the dialog sets it up, the printer service prints on it.
+    QPrinter printer(QPrinter::HighResolution);
+    QtPrinterDialog dlgPrinter(printer);
+    QtPrinterService printerService(printer);
+    const Services services{messages, folder, dlgPrinter, printerService};
 
     Form1 form(services, preferences);
     form.show();

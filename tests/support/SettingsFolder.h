@@ -6,6 +6,8 @@
 #include "settings/frmInstallning.h"
 #include "support/FixedFolder.h"
 #include "support/RecordingMessageBox.h"
+#include "support/RecordingPrinter.h"
+#include "support/ScriptedPrinterDialog.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,9 +37,11 @@ public:
     }
 
     LoadOnDemand<frmInstallning> &preferences() { return m_preferences; }
-    Services services() { return {messages, m_folder}; }
+    Services services() { return {messages, m_folder, dlgPrinter, printer}; }
 
     RecordingMessageBox messages;
+    ScriptedPrinterDialog dlgPrinter;
+    RecordingPrinter printer;
 
 private:
     QTemporaryDir m_dir;
