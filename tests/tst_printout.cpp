@@ -107,6 +107,13 @@ void TestPrintout::geometry()
     QVERIFY2(QFile::exists(page), "no page was printed");
 
     const PageMeasure measure(page, dpi);
+    // The paper the user chose, not shrunk or swapped on the way.
+    const QSizeF paperPoints = measure.paperPoints();
+    QVERIFY2(std::abs(paperPoints.width() - QPageSize(paper).sizePoints().width()) <= 0.5 &&
+                 std::abs(paperPoints.height() - QPageSize(paper).sizePoints().height()) <= 0.5,
+             qPrintable(QStringLiteral("paper is %1 x %2 points")
+                            .arg(paperPoints.width())
+                            .arg(paperPoints.height())));
     auto px = [&](double twips) {
         return measure.pixels(twips);
     };

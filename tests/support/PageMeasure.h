@@ -4,6 +4,7 @@
 // much of it the picture and the lines cover, which places an edge to a fraction of a pixel.
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 
 #include <algorithm>
@@ -16,6 +17,21 @@ public:
         : m_pdf(std::move(pdf))
         , m_dpi(dpi)
     {}
+
+    // The paper's size as the PDF gives it, in points; empty if it cannot be read.
+    QSizeF paperPoints() const
+    {
+        QProcess pdfinfo;
+        pdfinfo.start(QStringLiteral("pdfinfo"), {m_pdf});
+        if (!pdfinfo.waitForFinished(60000) || pdfinfo.exitCode() != 0)
+            return {};
+        const QRegularExpression size(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts"));
+        const QRegularExpressionMatch match =
+            size.match(QString::fromLocal8Bit(pdfinfo.readAllStandardOutput()));
+        if (!match.hasMatch())
+            return {};
+        return {match.captured(1).toDouble(), match.captured(2).toDouble()};
+    }
 
     double pixels(double twips) const { return twips / 1440.0 * m_dpi; }
     double millimetres(double pixels) const { return pixels / m_dpi * 25.4; }
