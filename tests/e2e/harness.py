@@ -8,6 +8,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from private_cups import PrivateCups  # noqa: E402  (re-exported for the printing tests)
+
 MAIN_TITLE = "W O R B s  Sleevit"
 
 
