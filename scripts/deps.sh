@@ -4,8 +4,8 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev)
-test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd cups-filters printer-driver-cups-pdf
-               poppler-utils imagemagick python3 fonts-dejavu-core)
+test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd printer-driver-cups-pdf
+               cups-filters poppler-utils imagemagick python3 fonts-dejavu-core)
 bench_packages=(glabels time)
 
 wanted=("${build_packages[@]}")
