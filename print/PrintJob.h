@@ -8,8 +8,8 @@ class MessageBox;
 class PrinterDialog;
 class PrinterService;
 
-// One print command: the printer dialog, then every slot measured before any is drawn, all printSlots
-// drawn on one page in the order given (later printSlots cover earlier ones), and the page ended.
+// One print command: the printer dialog, then every slot measured before any is drawn, all slots
+// drawn on one page in the order given (later slots cover earlier ones), and the page ended.
 // Cancel and a field that is not a number end it silently; a printer failure drops the page and
 // tells the user why.
 class PrintJob

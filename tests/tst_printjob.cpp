@@ -83,7 +83,8 @@ void TestPrintJob::run()
     printer.failAt = failAt;
     RecordingMessageBox messages;
 
-    QCOMPARE(PrintJob(dialog, printer, messages).run(printSlots, QLocale(QLocale::Swedish)), outcome);
+    QCOMPARE(PrintJob(dialog, printer, messages).run(printSlots, QLocale(QLocale::Swedish)),
+             outcome);
     QCOMPARE(dialog.shown, 1);
     QCOMPARE(printer.operations, operations);
     QCOMPARE(messages.shown.size(), warned ? 1 : 0);
