@@ -2,6 +2,7 @@
 // The main window: two print slots (A above, B below), each with a preview picture, a cover type
 // list, height, width and position fields in centimetres and frame and circle boxes, and the print
 // buttons. The slots' values live in these controls and nowhere else.
+#include "about/frmAbout.h"
 #include "app/CoverCatalogue.h"
 #include "app/Services.h"
 #include "platform/WindowLife.h"
@@ -36,6 +37,9 @@ private:
     void Form_Load();
     void mnuInstallning_Click();
     void mnuExit_Click();
+    void mnuHelpIE_Click();
+    void mnuAbout_Click();
+    void imgWebLink_Click();
     void cmdLeftPrint_Click();
     void cmdRightPrint_Click();
     void cmdBothPrint_Click();
@@ -43,6 +47,9 @@ private:
 
     Services m_services;
     LoadOnDemand<frmInstallning> &m_preferences;
+    LoadOnDemand<frmAbout> m_about{[this] {
+        return new frmAbout(m_services);
+    }};
     CoverCatalogue m_catalogue{QStringList()};
 
     QComboBox *cboLeft = nullptr;

@@ -1,8 +1,11 @@
 #pragma once
 // The platform services the windows use, made once at start-up and passed in, so tests can put
 // scripted fakes in their place.
+class Browser;
 class MessageBox;
+class ProcessStarter;
 class ProgramFolder;
+class Registry;
 class PrinterDialog;
 class PrinterService;
 
@@ -10,6 +13,9 @@ struct Services
 {
     MessageBox &messages;
     const ProgramFolder &folder;
+    Browser &browser;
+    Registry &registry;
+    ProcessStarter &processes;
     PrinterDialog &dlgPrinter;
     PrinterService &printer;
 };

@@ -1,9 +1,12 @@
 #include "app/Form1.h"
+#include "platform/DesktopBrowser.h"
+#include "platform/DetachedProcessStarter.h"
 #include "platform/ExecutableFolder.h"
 #include "platform/IniFile.h"
 #include "platform/QtMessageBox.h"
 #include "platform/QtPrinterDialog.h"
 #include "platform/QtPrinterService.h"
+#include "platform/SystemToolRegistry.h"
 #include "settings/frmInstallning.h"
 
 #include <QApplication>
@@ -26,11 +29,15 @@ int main(int argc, char *argv[])
     LoadOnDemand<frmInstallning> preferences([&] { return new frmInstallning(ini, folder); });
 
     QtMessageBox messages;
+    DetachedProcessStarter processes;
+    DesktopBrowser browser(processes);
+    SystemToolRegistry registry;
     // One printer for the whole run: the dialog sets it up, the printer service prints on it.
     QPrinter printer(QPrinter::HighResolution);
     QtPrinterDialog dlgPrinter(printer);
     QtPrinterService printerService(printer);
-    const Services services{messages, folder, dlgPrinter, printerService};
+    const Services services{messages,  folder,     browser,       registry,
+                            processes, dlgPrinter, printerService};
 
     Form1 form(services, preferences);
     form.show();

@@ -35,7 +35,8 @@ class XServer:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
-        self.env = dict(os.environ, DISPLAY=self.display)
+        self.runtime_dir = tempfile.mkdtemp(prefix="sleevit-xdg-")
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime_dir)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("QT_QPA_PLATFORM", None)
 
@@ -98,6 +99,7 @@ class XServer:
         self.run("import", "-window", "root", path)
 
     def close(self):
+        shutil.rmtree(self.runtime_dir, ignore_errors=True)
         self.process.terminate()
         try:
             self.process.wait(timeout=10)
@@ -130,7 +132,10 @@ class Program:
         env = dict(self.xserver.env, **self.extra_env)
         self.log = open(os.path.join(self.folder, "output.log"), "wb")
         self.process = subprocess.Popen([self.path], env=env, stdout=self.log, stderr=self.log)
-        return self.xserver.wait_for_window(MAIN_TITLE)
+        try:
+            return self.xserver.wait_for_window(MAIN_TITLE)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; the program said:\n{self.output()}") from None
 
     def wait_for_exit(self, timeout=15):
         return self.process.wait(timeout=timeout)
@@ -166,3 +171,56 @@ def main(test):
     finally:
         xserver.close()
     print("PASS")
+
+
+class Chromium:
+    """Debian's Chromium standing in for the user's browser: a launcher named xdg-open, first on
+    the PATH given to the program, logs each address and starts Chromium with what a root session
+    in a bare X server needs, each time in a new profile."""
+
+    FLAGS = ["--no-sandbox", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--disable-dev-shm-usage", "--password-store=basic"]
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="sleevit-browser-")
+        self.bin = os.path.join(self.folder, "bin")
+        os.mkdir(self.bin)
+        launcher = os.path.join(self.bin, "xdg-open")
+        with open(launcher, "w") as script:
+            script.write(
+                "#!/bin/sh\n"
+                f"echo $$ >> '{self.folder}/pids'\n"
+                f"printf '%s\\n' \"$*\" >> '{self.folder}/addresses'\n"
+                f"profile=$(mktemp -d '{self.folder}/profile.XXXXXX')\n"
+                f"exec chromium {' '.join(self.FLAGS)} --user-data-dir=\"$profile\" \"$@\"\n")
+        os.chmod(launcher, 0o755)
+
+    def env(self):
+        return {"PATH": self.bin + os.pathsep + os.environ.get("PATH", "")}
+
+    def _lines(self, name):
+        try:
+            with open(os.path.join(self.folder, name)) as log:
+                return log.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def addresses(self):
+        return self._lines("addresses")
+
+    def stop(self):
+        """Ends the browsers this launcher started, by their process ids."""
+        pids = [int(pid) for pid in self._lines("pids")]
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        deadline = time.monotonic() + 10
+        for pid in pids:
+            while time.monotonic() < deadline and os.path.exists(f"/proc/{pid}"):
+                time.sleep(0.1)
+            if os.path.exists(f"/proc/{pid}"):
+                os.kill(pid, signal.SIGKILL)
+        shutil.rmtree(self.folder, ignore_errors=True)
