@@ -1,7 +1,8 @@
 """Print (A+B) through the real print dialog into a private CUPS queue, and check the page.
 
 Cancel comes first: it must print nothing and show nothing. Then the dialog is confirmed with
-the test queue, the printer's default, and the page that comes out of CUPS is read back.
+the test queue, the printer's default, and the page that comes out of CUPS is read back. Last,
+the queue disappears while the dialog is open: the user is told, and nothing prints.
 """
 import os
 import shutil
@@ -97,6 +98,18 @@ def test(xserver, built_program):
         check_slot(page, "slot A", 4, 1, 12)
         check_slot(page, "slot B", 4, 15, 12)
         check(program.process.poll() is None, "the program ended after printing")
+
+        os.remove(cups.page)
+        click_in_client(xserver, window, LEFT_PRINT)
+        dialog = xserver.wait_for_window("Print")
+        cups.remove_queue()
+        xserver.keys(dialog, "Return")
+        message = xserver.wait_for_window("Print", other_than=dialog)
+        xserver.keys(message, "Return")
+        xserver.wait_for_no_window("Print")
+        time.sleep(1)
+        check(not os.path.exists(cups.page), "a page was printed on a removed queue")
+        check(program.process.poll() is None, "the program ended after the printer failed")
     finally:
         program.stop()
         cups.stop()
