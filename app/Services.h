@@ -6,6 +6,8 @@ class MessageBox;
 class ProcessStarter;
 class ProgramFolder;
 class Registry;
+class PrinterDialog;
+class PrinterService;
 
 struct Services
 {
@@ -14,4 +16,6 @@ struct Services
     Browser &browser;
     Registry &registry;
     ProcessStarter &processes;
+    PrinterDialog &dlgPrinter;
+    PrinterService &printer;
 };

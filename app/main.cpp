@@ -4,12 +4,15 @@
 #include "platform/ExecutableFolder.h"
 #include "platform/IniFile.h"
 #include "platform/QtMessageBox.h"
+#include "platform/QtPrinterDialog.h"
+#include "platform/QtPrinterService.h"
 #include "platform/SystemToolRegistry.h"
 #include "settings/frmInstallning.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QPrinter>
 
 int main(int argc, char *argv[])
 {
@@ -29,7 +32,12 @@ int main(int argc, char *argv[])
     DetachedProcessStarter processes;
     DesktopBrowser browser(processes);
     SystemToolRegistry registry;
-    const Services services{messages, folder, browser, registry, processes};
+    // One printer for the whole run: the dialog sets it up, the printer service prints on it.
+    QPrinter printer(QPrinter::HighResolution);
+    QtPrinterDialog dlgPrinter(printer);
+    QtPrinterService printerService(printer);
+    const Services services{messages,  folder,     browser,       registry,
+                            processes, dlgPrinter, printerService};
 
     Form1 form(services, preferences);
     form.show();

@@ -8,7 +8,9 @@
 #include "support/FakeBrowser.h"
 #include "support/FixedFolder.h"
 #include "support/RecordingMessageBox.h"
+#include "support/RecordingPrinter.h"
 #include "support/RecordingProcessStarter.h"
+#include "support/ScriptedPrinterDialog.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,12 +41,17 @@ public:
     }
 
     LoadOnDemand<frmInstallning> &preferences() { return m_preferences; }
-    Services services() { return {messages, m_folder, browser, registry, processes}; }
+    Services services()
+    {
+        return {messages, m_folder, browser, registry, processes, dlgPrinter, printer};
+    }
 
     RecordingMessageBox messages;
     FakeBrowser browser;
     MemoryRegistry registry;
     RecordingProcessStarter processes;
+    ScriptedPrinterDialog dlgPrinter;
+    RecordingPrinter printer;
 
 private:
     QTemporaryDir m_dir;
