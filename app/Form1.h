@@ -3,6 +3,7 @@
 // list, height, width and position fields in centimetres and frame and circle boxes, and the print
 // buttons. The slots' values live in these controls and nowhere else.
 #include "app/CoverCatalogue.h"
+#include "app/CoverSelection.h"
 #include "app/Services.h"
 #include "platform/WindowLife.h"
 
@@ -35,10 +36,25 @@ private:
     void Form_Load();
     void mnuInstallning_Click();
     void mnuExit_Click();
+    void connectHandlers();
+    void cboLeft_Click();
+    void cboRight_Click();
+    void setSlotBInUse(bool inUse);
+    void txtLeftWidth_Change();
+    void txtLeftHeight_Change();
+    void txtLeftX_Change();
+    void txtLeftY_Change();
+    void txtRightWidth_Change();
+    void txtRightHeight_Change();
+    void txtRightX_Change();
+    void txtRightY_Change();
+    void Image1_Click();
+    void Image2_Click();
 
     Services m_services;
     LoadOnDemand<frmInstallning> &m_preferences;
     CoverCatalogue m_catalogue{QStringList()};
+    CoverSelection m_coverSelection;
 
     QComboBox *cboLeft = nullptr;
     QComboBox *cboRight = nullptr;

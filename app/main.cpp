@@ -1,7 +1,9 @@
 #include "app/Form1.h"
 #include "platform/ExecutableFolder.h"
 #include "platform/IniFile.h"
+#include "platform/QtFileOpenDialog.h"
 #include "platform/QtMessageBox.h"
+#include "platform/QtPictureLoader.h"
 #include "settings/frmInstallning.h"
 
 #include <QApplication>
@@ -23,7 +25,9 @@ int main(int argc, char *argv[])
     LoadOnDemand<frmInstallning> preferences([&] { return new frmInstallning(ini, folder); });
 
     QtMessageBox messages;
-    const Services services{messages, folder};
+    QtFileOpenDialog dlgCommonDialog;
+    QtPictureLoader pictures;
+    const Services services{messages, folder, dlgCommonDialog, pictures};
 
     Form1 form(services, preferences);
     form.show();

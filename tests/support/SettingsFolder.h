@@ -3,9 +3,11 @@
 // of user cover types loaded from it.
 #include "app/Services.h"
 #include "platform/IniFile.h"
+#include "platform/QtPictureLoader.h"
 #include "settings/frmInstallning.h"
 #include "support/FixedFolder.h"
 #include "support/RecordingMessageBox.h"
+#include "support/ScriptedFileDialog.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,9 +37,11 @@ public:
     }
 
     LoadOnDemand<frmInstallning> &preferences() { return m_preferences; }
-    Services services() { return {messages, m_folder}; }
+    Services services() { return {messages, m_folder, fileDialog, pictures}; }
 
     RecordingMessageBox messages;
+    ScriptedFileDialog fileDialog;
+    QtPictureLoader pictures;
 
 private:
     QTemporaryDir m_dir;
