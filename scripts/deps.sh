@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Sleevit needs and that are missing.
-# Usage: scripts/deps.sh build|test|bench   (test and bench include build)
+# Usage: scripts/deps.sh build|test|bench|fuzz   (each includes build)
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev)
 test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd printer-driver-cups-pdf
-               poppler-utils imagemagick python3 fonts-dejavu-core)
+               poppler-utils imagemagick python3 fonts-dejavu-core gdb)
 bench_packages=(glabels time)
+fuzz_packages=(clang libclang-rt-dev xxd)
 
 wanted=("${build_packages[@]}")
 case "${1:-build}" in
 build) ;;
 test) wanted+=("${test_packages[@]}") ;;
 bench) wanted+=("${test_packages[@]}" "${bench_packages[@]}") ;;
-*) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
+fuzz) wanted+=("${fuzz_packages[@]}") ;;
+*) echo "usage: $0 build|test|bench|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()

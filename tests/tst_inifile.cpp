@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <initializer_list>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -192,6 +193,8 @@ class TestIniFile : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
     void readString_data();
     void readString();
     void readStringWithoutReadableFile_data();
@@ -201,7 +204,24 @@ private slots:
     void replaceSectionCreatesMissingFile();
     void replaceSectionFailure_data();
     void replaceSectionFailure();
+
+private:
+    QString settingsPath() const { return m_dir->filePath(QStringLiteral("Sleevit.ini")); }
+
+    // A fresh folder for every test row.
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+void TestIniFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestIniFile::cleanup()
+{
+    m_dir.reset();
+}
 
 void TestIniFile::readString_data()
 {
@@ -316,9 +336,7 @@ void TestIniFile::readString()
     QFETCH(int, bufferSize);
     QFETCH(QString, expected);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("Sleevit.ini"));
+    const QString path = settingsPath();
     QVERIFY(writeFile(path, content));
 
     QCOMPARE(IniFile().readString(path, section, key, fallback, bufferSize), expected);
@@ -339,9 +357,7 @@ void TestIniFile::readStringWithoutReadableFile()
 {
     QFETCH(Trouble, trouble);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    Scene scene(trouble, dir.path());
+    Scene scene(trouble, m_dir->path());
     if (!scene.apply())
         QSKIP("This user may read any file");
 
@@ -427,9 +443,7 @@ void TestIniFile::replaceSection()
     QFETCH(QString, entries);
     QFETCH(QByteArray, after);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("Sleevit.ini"));
+    const QString path = settingsPath();
     QVERIFY(writeFile(path, before));
 
     const IniWriteResult result = IniFile().replaceSection(path, section, entries);
@@ -440,9 +454,7 @@ void TestIniFile::replaceSection()
 
 void TestIniFile::replaceSectionCreatesMissingFile()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("Sleevit.ini"));
+    const QString path = settingsPath();
     IniFile ini;
 
     const IniWriteResult result = ini.replaceSection(
@@ -471,10 +483,8 @@ void TestIniFile::replaceSectionFailure()
 {
     QFETCH(Trouble, trouble);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    Scene scene(trouble, dir.path());
-    const QMap<QString, QByteArray> before = snapshot(dir.path());
+    Scene scene(trouble, m_dir->path());
+    const QMap<QString, QByteArray> before = snapshot(m_dir->path());
     if (!scene.apply())
         QSKIP("Permissions do not stop this user");
 
@@ -490,7 +500,7 @@ void TestIniFile::replaceSectionFailure()
     const QString reason = result.error.sliced(at + nativePath.size());
     QVERIFY2(reason.startsWith(QStringLiteral(": ")) && reason.size() > 2,
              qPrintable(result.error));
-    QCOMPARE(snapshot(dir.path()), before);
+    QCOMPARE(snapshot(m_dir->path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

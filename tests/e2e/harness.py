@@ -32,7 +32,8 @@ class XServer:
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
-        self.env = dict(os.environ, DISPLAY=self.display)
+        self.runtime_dir = tempfile.mkdtemp(prefix="sleevit-xdg-")
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime_dir)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("QT_QPA_PLATFORM", None)
 
@@ -95,6 +96,7 @@ class XServer:
         self.run("import", "-window", "root", path)
 
     def close(self):
+        shutil.rmtree(self.runtime_dir, ignore_errors=True)
         self.process.terminate()
         try:
             self.process.wait(timeout=10)
@@ -127,7 +129,10 @@ class Program:
         env = dict(self.xserver.env, **self.extra_env)
         self.log = open(os.path.join(self.folder, "output.log"), "wb")
         self.process = subprocess.Popen([self.path], env=env, stdout=self.log, stderr=self.log)
-        return self.xserver.wait_for_window(MAIN_TITLE)
+        try:
+            return self.xserver.wait_for_window(MAIN_TITLE)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; the program said:\n{self.output()}") from None
 
     def wait_for_exit(self, timeout=15):
         return self.process.wait(timeout=timeout)
