@@ -1,5 +1,8 @@
 #include "platform/QtFileOpenDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+
 QtFileOpenDialog::QtFileOpenDialog()
 {
     m_dialog.setObjectName(QStringLiteral("dlgCommonDialog"));
@@ -47,6 +50,12 @@ bool QtFileOpenDialog::showOpen()
     if (!m_lastChosen.isEmpty())
         m_dialog.selectFile(m_lastChosen);
     const bool accepted = m_dialog.exec() == QDialog::Accepted;
+    // A name typed and taken with Enter can leave its completion list open after the dialog has
+    // closed, where it would take the next click and keys meant for the main window.
+    for (QCompleter *completer : m_dialog.findChildren<QCompleter *>()) {
+        if (completer->popup())
+            completer->popup()->hide();
+    }
     const QStringList chosen = m_dialog.selectedFiles();
     m_fileName = accepted && !chosen.isEmpty() ? chosen.constFirst() : QString();
     if (!m_fileName.isEmpty())

@@ -142,6 +142,9 @@ void TestFileOpenDialog::keepsTheLastFileNameAndCancelChoosesNothing()
     });
     QVERIFY(dialog.showOpen());
     QCOMPARE(dialog.fileName(), chosen);
+    // Nothing of the dialog, its name's completion list included, stays on the screen.
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible(), window->metaObject()->className());
 
     // Opened again, for either slot, it offers the same file; Cancel leaves no name behind.
     for (const QString &title : {QStringLiteral("\u00d6ppna"), QStringLiteral("Open")}) {
