@@ -1,5 +1,7 @@
 #include "app/Form1.h"
 
+#include "about/BrowserLaunch.h"
+#include "about/MakerInfo.h"
 #include "app/EntryLimits.h"
 #include "app/LabelFit.h"
 #include "app/PickOnlyList.h"
@@ -30,8 +32,6 @@ constexpr int clientHeight = 7785;
 constexpr int fieldMaxLength = 5;
 const QString sizeDefault = QStringLiteral("12");
 const QString positionDefault = QStringLiteral("1");
-
-const QString homePageHost = QStringLiteral("www.sleevit.example");
 
 class ClientArea : public QWidget
 {
@@ -255,14 +255,15 @@ void Form1::buildSlots(QWidget *client)
 
 void Form1::buildFooter(QWidget *client)
 {
-    lblCopyright =
-        addLabel(client, "lblCopyright", "\u00a9 2026 W O R B s \u00b7 www.sleevit.example",
-                 {360, 7440, 3495, 255});
+    lblCopyright = addLabel(client, "lblCopyright", MakerInfo::notice.toUtf8().constData(),
+                            {360, 7440, 3495, 255});
     imgWebLink =
         place(new PictureBox(client), QStringLiteral("imgWebLink"), {6360, 7440, 300, 300});
     imgWebLink->setPicture(QImage(QStringLiteral(":/weblink.gif")));
+    const QString homePageHost = MakerInfo::homePageHost();
     imgWebLink->setToolTip(homePageHost);
     imgWebLink->setAccessibleName(QStringLiteral("Open %1").arg(homePageHost));
+    connect(imgWebLink, &PictureBox::clicked, this, &Form1::imgWebLink_Click);
     setTabOrder(Image2, imgWebLink);
 }
 
@@ -280,8 +281,12 @@ void Form1::buildMenus()
 
     QMenu *mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelp->addAction(QStringLiteral("H&elp"))->setObjectName(QStringLiteral("mnuHelpIE"));
-    mnuHelp->addAction(QStringLiteral("&About"))->setObjectName(QStringLiteral("mnuAbout"));
+    QAction *mnuHelpIE = mnuHelp->addAction(QStringLiteral("H&elp"));
+    mnuHelpIE->setObjectName(QStringLiteral("mnuHelpIE"));
+    connect(mnuHelpIE, &QAction::triggered, this, &Form1::mnuHelpIE_Click);
+    QAction *mnuAbout = mnuHelp->addAction(QStringLiteral("&About"));
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    connect(mnuAbout, &QAction::triggered, this, &Form1::mnuAbout_Click);
 }
 
 void Form1::Form_Load()
@@ -412,6 +417,21 @@ void Form1::Image2_Click()
 {
     choosePicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, Image2,
                   QStringLiteral("\u00d6ppna"));
+}
+
+void Form1::mnuHelpIE_Click()
+{
+    openAddress(helpPageAddress(m_services.folder), m_services.browser, m_services.messages);
+}
+
+void Form1::mnuAbout_Click()
+{
+    m_about.show();
+}
+
+void Form1::imgWebLink_Click()
+{
+    openAddress(MakerInfo::homePage, m_services.browser, m_services.messages);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -2,6 +2,7 @@
 // The main window: two print slots (A above, B below), each with a preview picture, a cover type
 // list, height, width and position fields in centimetres and frame and circle boxes, and the print
 // buttons. The slots' values live in these controls and nowhere else.
+#include "about/frmAbout.h"
 #include "app/CoverCatalogue.h"
 #include "app/CoverSelection.h"
 #include "app/Services.h"
@@ -50,9 +51,15 @@ private:
     void txtRightY_Change();
     void Image1_Click();
     void Image2_Click();
+    void mnuHelpIE_Click();
+    void mnuAbout_Click();
+    void imgWebLink_Click();
 
     Services m_services;
     LoadOnDemand<frmInstallning> &m_preferences;
+    LoadOnDemand<frmAbout> m_about{[this] {
+        return new frmAbout(m_services);
+    }};
     CoverCatalogue m_catalogue{QStringList()};
     CoverSelection m_coverSelection;
 

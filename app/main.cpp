@@ -1,9 +1,12 @@
 #include "app/Form1.h"
+#include "platform/DesktopBrowser.h"
+#include "platform/DetachedProcessStarter.h"
 #include "platform/ExecutableFolder.h"
 #include "platform/IniFile.h"
 #include "platform/QtFileOpenDialog.h"
 #include "platform/QtMessageBox.h"
 #include "platform/QtPictureLoader.h"
+#include "platform/SystemToolRegistry.h"
 #include "settings/frmInstallning.h"
 
 #include <QApplication>
@@ -25,9 +28,13 @@ int main(int argc, char *argv[])
     LoadOnDemand<frmInstallning> preferences([&] { return new frmInstallning(ini, folder); });
 
     QtMessageBox messages;
+    DetachedProcessStarter processes;
+    DesktopBrowser browser(processes);
+    SystemToolRegistry registry;
     QtFileOpenDialog dlgCommonDialog;
     QtPictureLoader pictures;
-    const Services services{messages, folder, dlgCommonDialog, pictures};
+    const Services services{messages,  folder,          browser, registry,
+                            processes, dlgCommonDialog, pictures};
 
     Form1 form(services, preferences);
     form.show();

@@ -170,6 +170,59 @@ def main(test):
     print("PASS")
 
 
+class Chromium:
+    """Debian's Chromium standing in for the user's browser: a launcher named xdg-open, first on
+    the PATH given to the program, logs each address and starts Chromium with what a root session
+    in a bare X server needs, each time in a new profile."""
+
+    FLAGS = ["--no-sandbox", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--disable-dev-shm-usage", "--password-store=basic"]
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="sleevit-browser-")
+        self.bin = os.path.join(self.folder, "bin")
+        os.mkdir(self.bin)
+        launcher = os.path.join(self.bin, "xdg-open")
+        with open(launcher, "w") as script:
+            script.write(
+                "#!/bin/sh\n"
+                f"echo $$ >> '{self.folder}/pids'\n"
+                f"printf '%s\\n' \"$*\" >> '{self.folder}/addresses'\n"
+                f"profile=$(mktemp -d '{self.folder}/profile.XXXXXX')\n"
+                f"exec chromium {' '.join(self.FLAGS)} --user-data-dir=\"$profile\" \"$@\"\n")
+        os.chmod(launcher, 0o755)
+
+    def env(self):
+        return {"PATH": self.bin + os.pathsep + os.environ.get("PATH", "")}
+
+    def _lines(self, name):
+        try:
+            with open(os.path.join(self.folder, name)) as log:
+                return log.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def addresses(self):
+        return self._lines("addresses")
+
+    def stop(self):
+        """Ends the browsers this launcher started, by their process ids."""
+        pids = [int(pid) for pid in self._lines("pids")]
+        for pid in pids:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        deadline = time.monotonic() + 10
+        for pid in pids:
+            while time.monotonic() < deadline and os.path.exists(f"/proc/{pid}"):
+                time.sleep(0.1)
+            if os.path.exists(f"/proc/{pid}"):
+                os.kill(pid, signal.SIGKILL)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
 class Screen:
     """The pixels of the whole X screen at one moment."""
 

@@ -3,10 +3,13 @@
 // of user cover types loaded from it.
 #include "app/Services.h"
 #include "platform/IniFile.h"
+#include "platform/MemoryRegistry.h"
 #include "platform/QtPictureLoader.h"
 #include "settings/frmInstallning.h"
+#include "support/FakeBrowser.h"
 #include "support/FixedFolder.h"
 #include "support/RecordingMessageBox.h"
+#include "support/RecordingProcessStarter.h"
 #include "support/ScriptedFileDialog.h"
 
 #include <QFile>
@@ -21,6 +24,7 @@ public:
         , m_preferences([this] { return new frmInstallning(m_ini, m_folder); })
     {}
 
+    QString programFolder() const { return m_dir.path(); }
     QString iniPath() const { return m_dir.filePath(QStringLiteral("Sleevit.ini")); }
 
     void write(const QByteArray &bytes)
@@ -37,9 +41,15 @@ public:
     }
 
     LoadOnDemand<frmInstallning> &preferences() { return m_preferences; }
-    Services services() { return {messages, m_folder, fileDialog, pictures}; }
+    Services services()
+    {
+        return {messages, m_folder, browser, registry, processes, fileDialog, pictures};
+    }
 
     RecordingMessageBox messages;
+    FakeBrowser browser;
+    MemoryRegistry registry;
+    RecordingProcessStarter processes;
     ScriptedFileDialog fileDialog;
     QtPictureLoader pictures;
 

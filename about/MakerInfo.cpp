@@ -1,0 +1,8 @@
+#include "about/MakerInfo.h"
+
+#include <QUrl>
+
+QString MakerInfo::homePageHost()
+{
+    return QUrl(homePage).host();
+}

@@ -1,0 +1,164 @@
+#include "about/frmAbout.h"
+
+#include "about/BrowserLaunch.h"
+#include "about/MakerInfo.h"
+#include "app/LabelFit.h"
+#include "app/PictureBox.h"
+#include "app/WindowBackground.h"
+#include "platform/Twips.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &pixels,
+                 bool wrapped)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(pixels);
+    label->setWordWrap(wrapped);
+    if (!wrapped)
+        fitLabelToText(label);
+    return label;
+}
+
+// A wrapped label too narrow for its longest word widens to it, as far as the control to its
+// right allows, so a web address is not broken in the middle.
+void fitLongestWord(QLabel *label, int rightLimit)
+{
+    int needed = 0;
+    for (const QString &word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        needed = std::max(needed, label->fontMetrics().horizontalAdvance(word) + 2);
+    QRect box = label->geometry();
+    box.setWidth(std::clamp(needed, box.width(), rightLimit - box.left()));
+    label->setGeometry(box);
+}
+
+void setBlackText(QLabel *label)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+}
+} // namespace
+
+frmAbout::frmAbout(const Services &services)
+    : m_services(services)
+    , m_sysInfo(services.registry, services.processes, services.messages)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("About"));
+    // A fixed dialog border without Minimize and Maximize, kept out of the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(Twips::size(5730, 3390));
+
+    picIcon = new QLabel(this);
+    picIcon->setObjectName(QStringLiteral("picIcon"));
+    picIcon->setFrameShape(QFrame::Panel);
+    picIcon->setFrameShadow(QFrame::Sunken);
+    picIcon->setLineWidth(1);
+    picIcon->setPixmap(QPixmap(QStringLiteral(":/logo.jpg")));
+    picIcon->setGeometry(Twips::rect(240, 240, 1830, 915));
+    picIcon->setFocusPolicy(Qt::TabFocus);
+    picIcon->setAccessibleName(QStringLiteral("Sleevit logo"));
+
+    lblTitle = addLabel(this, "lblTitle", QStringLiteral("W O R B s  Sleevit 0.6.0 English"),
+                        Twips::rect(2280, 600, 3405, 480), false);
+    setBlackText(lblTitle);
+    lblDescription = addLabel(
+        this, "lblDescription",
+        QStringLiteral("W O R B s  Sleevit was created to easily print CD covers and labels from "
+                       "W O R B s  Inlayer.  If you have comments, questions or suggestions, "
+                       "please send an e-mail to ") +
+            MakerInfo::email,
+        Twips::rect(240, 1245, 5445, 1050), true);
+    setBlackText(lblDescription);
+    lblSite = addLabel(this, "lblSite",
+                       QStringLiteral("Official Sleevit website: ") + MakerInfo::homePage,
+                       Twips::rect(240, 2280, 2175, 495), true);
+
+    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
+    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    cmdSysInfo->setGeometry(Twips::rect(3000, 2280, 1245, 390));
+    fitLongestWord(lblSite, cmdSysInfo->x() - 4);
+    cmdSysInfo->setAutoDefault(true);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(Twips::rect(4320, 2280, 1260, 390));
+    cmdOK->setAutoDefault(true);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+
+    Line2 = new QFrame(this);
+    Line2->setObjectName(QStringLiteral("Line2"));
+    Line2->setFrameShape(QFrame::HLine);
+    Line2->setFrameShadow(QFrame::Plain);
+    Line2->setGeometry(Twips::toPixels(240), Twips::toPixels(2880), Twips::toPixels(5520 - 240), 1);
+
+    lblCopyright =
+        addLabel(this, "lblCopyright", MakerInfo::notice, Twips::rect(240, 3000, 3495, 255), false);
+
+    const QString host = MakerInfo::homePageHost();
+    imgWebLink = new PictureBox(this);
+    imgWebLink->setObjectName(QStringLiteral("imgWebLink"));
+    imgWebLink->setGeometry(Twips::rect(5160, 3000, 300, 300));
+    imgWebLink->setPicture(QImage(QStringLiteral(":/weblink.gif")));
+    imgWebLink->setToolTip(host);
+    imgWebLink->setAccessibleName(QStringLiteral("Open %1").arg(host));
+    connect(imgWebLink, &PictureBox::clicked, this, &frmAbout::imgWebLink_Click);
+
+    // Labels take no focus; the web-link picture follows the designed order so the keyboard
+    // alone can reach it.
+    setTabOrder(cmdOK, picIcon);
+    setTabOrder(picIcon, cmdSysInfo);
+    setTabOrder(cmdSysInfo, imgWebLink);
+    cmdOK->setFocus();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmAbout::cmdOK_Click()
+{
+    unload();
+}
+
+void frmAbout::cmdSysInfo_Click()
+{
+    m_sysInfo.StartSysInfo();
+}
+
+void frmAbout::imgWebLink_Click()
+{
+    openAddress(MakerInfo::homePage, m_services.browser, m_services.messages);
+}
+
+void frmAbout::paintEvent(QPaintEvent *)
+{
+    paintWindowBackground(this);
+}
+
+void frmAbout::keyPressEvent(QKeyEvent *event)
+{
+    // OK is both the default and the cancel button; a focused button takes Enter itself.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        cmdOK->click();
+        break;
+    default:
+        LoadableWindow::keyPressEvent(event);
+    }
+}

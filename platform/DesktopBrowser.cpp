@@ -1,0 +1,49 @@
+#include "platform/DesktopBrowser.h"
+
+#include "platform/ProcessStarter.h"
+
+#include <QStandardPaths>
+
+namespace {
+class LaunchedBrowser final : public BrowserWindow
+{
+public:
+    LaunchedBrowser(QString launcher, ProcessStarter &processes)
+        : m_launcher(std::move(launcher))
+        , m_processes(processes)
+    {}
+
+    // A browser started from here can only show its window on a graphical display.
+    bool makeVisible() override
+    {
+        return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    }
+
+    bool navigate(const QString &address) override
+    {
+        return m_processes.start(m_launcher, {address});
+    }
+
+private:
+    QString m_launcher;
+    ProcessStarter &m_processes;
+};
+
+// xdg-open honours the user's desktop settings; x-www-browser is the system-wide choice;
+// sensible-browser last, as it may settle on a text-mode browser that needs a terminal.
+const char *const launchers[] = {"xdg-open", "x-www-browser", "sensible-browser"};
+} // namespace
+
+DesktopBrowser::DesktopBrowser(ProcessStarter &processes)
+    : m_processes(processes)
+{}
+
+std::unique_ptr<BrowserWindow> DesktopBrowser::create()
+{
+    for (const char *name : launchers) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty())
+            return std::make_unique<LaunchedBrowser>(path, m_processes);
+    }
+    return nullptr;
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include "platform/Registry.h"
+
+#include <QByteArray>
+
+#include <map>
+
+// Registry keys and values held in memory: the store behind the system backend, and a registry
+// that tests fill as they need.
+class MemoryRegistry final : public Registry
+{
+public:
+    void setValue(Root root, const QString &keyPath, const QString &valueName, ValueType type,
+                  const QByteArray &data);
+    // A text value, stored with its terminating NUL as the system stores text.
+    void setText(Root root, const QString &keyPath, const QString &valueName, const QString &text);
+    // Opening the key for more than reading fails, as for a user who may not write to it.
+    void setReadOnly(Root root, const QString &keyPath);
+    void removeValues();
+
+    int openKeyCount() const { return int(m_open.size()); }
+
+    Result openKey(Root root, const QString &keyPath, std::uint32_t access, Key &key) override;
+    Result queryValue(Key key, const QString &valueName, ValueType &type, char *buffer,
+                      std::uint32_t &size) override;
+    void closeKey(Key key) override;
+
+private:
+    struct Value
+    {
+        ValueType type;
+        QByteArray data;
+    };
+    struct StoredKey
+    {
+        bool readOnly = false;
+        std::map<QString, Value> values; // by lower-case name
+    };
+
+    static QString keyId(Root root, const QString &keyPath);
+
+    std::map<QString, StoredKey> m_keys; // by keyId
+    std::map<Key, QString> m_open;       // open handles and the keyId each refers to
+    Key m_nextKey = 1;
+};

@@ -1,0 +1,33 @@
+"""Open the help page in a real browser and the About window, with real keystrokes."""
+import os
+
+from harness import Chromium, Program, check, main
+
+
+def test(xserver, built_program):
+    browser = Chromium()
+    program = Program(xserver, built_program, extra_env=browser.env())
+    try:
+        window = program.start()
+
+        xserver.keys(window, "alt+h", "e")
+        # Chromium names its window after the page's title.
+        xserver.wait_for_window("Sleevit Help - Chromium", timeout=120)
+        expected = "file://" + program.folder + os.sep + "help-en.htm"
+        check(browser.addresses() == [expected],
+              f"browser was asked for {browser.addresses()}, not [{expected!r}]")
+
+        xserver.keys(window, "alt+h", "a")
+        about = xserver.wait_for_window("About")
+        _, _, width, height = xserver.geometry(about)
+        check((width, height) == (382, 226), f"About window is {width} x {height} pixels")
+        xserver.keys(about, "Escape")
+        xserver.wait_for_no_window("About")
+        check(program.process.poll() is None, "the program ended with the About window")
+    finally:
+        program.stop()
+        browser.stop()
+
+
+if __name__ == "__main__":
+    main(test)

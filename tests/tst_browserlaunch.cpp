@@ -1,0 +1,185 @@
+#include "about/BrowserLaunch.h"
+#include "app/Form1.h"
+#include "support/FakeBrowser.h"
+#include "support/FixedFolder.h"
+#include "support/RecordingMessageBox.h"
+#include "support/SettingsFolder.h"
+
+#include <QAction>
+#include <QTest>
+
+Q_DECLARE_METATYPE(FakeBrowser::Step)
+
+class TestBrowserLaunch : public QObject
+{
+    Q_OBJECT
+public:
+    // What the user clicks.
+    enum class Action { HelpMenu, MainWebLink, AboutWebLink };
+
+private slots:
+    void helpPageAddress_data();
+    void helpPageAddress();
+    void stepsStopAtTheFirstFailure_data();
+    void stepsStopAtTheFirstFailure();
+    void everyClickOpensANewBrowser_data();
+    void everyClickOpensANewBrowser();
+    void noBrowserGivesOneMessagePerClick_data();
+    void noBrowserGivesOneMessagePerClick();
+
+private:
+    static QWidget *aboutWindow();
+    static void perform(Form1 &form, Action action);
+    static void addActionRows();
+};
+
+Q_DECLARE_METATYPE(TestBrowserLaunch::Action)
+
+void TestBrowserLaunch::helpPageAddress_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("address");
+
+    QTest::newRow("plain folder") << "/usr/lib/sleevit"
+                                  << "file:///usr/lib/sleevit/help-en.htm";
+    QTest::newRow("blanks kept") << "/opt/My Apps/sleevit"
+                                 << "file:///opt/My Apps/sleevit/help-en.htm";
+    QTest::newRow("non-ASCII letters kept")
+        << QString::fromUtf8("/home/åsa/Program/Sleevit övrigt")
+        << QString::fromUtf8("file:///home/åsa/Program/Sleevit övrigt/help-en.htm");
+    QTest::newRow("characters a URL would escape kept") << "/tmp/50% #1?"
+                                                        << "file:///tmp/50% #1?/help-en.htm";
+    QTest::newRow("root folder gives two separators") << "/"
+                                                      << "file:////help-en.htm";
+    QTest::newRow("folder ending in a separator gives two") << "/opt/sleevit/"
+                                                            << "file:///opt/sleevit//help-en.htm";
+}
+
+void TestBrowserLaunch::helpPageAddress()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, address);
+    QCOMPARE(::helpPageAddress(FixedFolder(folder)), address);
+}
+
+void TestBrowserLaunch::stepsStopAtTheFirstFailure_data()
+{
+    QTest::addColumn<FakeBrowser::Step>("failAt");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("message");
+
+    const QString address = QStringLiteral("https://www.sleevit.example/");
+    QTest::newRow("all steps succeed")
+        << FakeBrowser::Step::None << QStringList{"create", "visible", "navigate " + address}
+        << false;
+    QTest::newRow("no browser to create")
+        << FakeBrowser::Step::Create << QStringList{"create"} << true;
+    QTest::newRow("cannot be made visible")
+        << FakeBrowser::Step::Visible << QStringList{"create", "visible"} << true;
+    QTest::newRow("navigation fails")
+        << FakeBrowser::Step::Navigate << QStringList{"create", "visible", "navigate " + address}
+        << true;
+}
+
+void TestBrowserLaunch::stepsStopAtTheFirstFailure()
+{
+    QFETCH(FakeBrowser::Step, failAt);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, message);
+
+    FakeBrowser browser;
+    browser.failAt = failAt;
+    RecordingMessageBox messages;
+    openAddress(QStringLiteral("https://www.sleevit.example/"), browser, messages);
+
+    QCOMPARE(browser.log, steps);
+    QCOMPARE(messages.shown.size(), message ? 1 : 0);
+    if (message) {
+        QCOMPARE(messages.shown[0].text, QStringLiteral("You need Internet Explorer"));
+        QCOMPARE(messages.shown[0].title, QStringLiteral("Information"));
+        QCOMPARE(messages.shown[0].icon, MessageBox::Icon::Information);
+    }
+}
+
+QWidget *TestBrowserLaunch::aboutWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("frmAbout"))
+            return window;
+    return nullptr;
+}
+
+void TestBrowserLaunch::perform(Form1 &form, Action action)
+{
+    switch (action) {
+    case Action::HelpMenu:
+        form.findChild<QAction *>("mnuHelpIE")->trigger();
+        break;
+    case Action::MainWebLink:
+        QTest::mouseClick(form.findChild<QWidget *>("imgWebLink"), Qt::LeftButton);
+        break;
+    case Action::AboutWebLink:
+        form.findChild<QAction *>("mnuAbout")->trigger();
+        QTest::mouseClick(aboutWindow()->findChild<QWidget *>("imgWebLink"), Qt::LeftButton);
+        break;
+    }
+}
+
+void TestBrowserLaunch::addActionRows()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<bool>("helpPage");
+    QTest::newRow("Help > Help") << Action::HelpMenu << true;
+    QTest::newRow("web link of the main window") << Action::MainWebLink << false;
+    QTest::newRow("web link of the About window") << Action::AboutWebLink << false;
+}
+
+void TestBrowserLaunch::everyClickOpensANewBrowser_data()
+{
+    addActionRows();
+}
+
+void TestBrowserLaunch::everyClickOpensANewBrowser()
+{
+    QFETCH(Action, action);
+    QFETCH(bool, helpPage);
+
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    for (int click = 0; click < 3; ++click)
+        perform(form, action);
+
+    const QString address = helpPage ? QStringLiteral("file://") + settings.programFolder() +
+                                           QStringLiteral("/help-en.htm")
+                                     : QStringLiteral("https://www.sleevit.example/");
+    QCOMPARE(settings.browser.log.count(QStringLiteral("create")), 3);
+    QCOMPARE(settings.browser.addresses(), QStringList(3, address));
+    QVERIFY(settings.messages.shown.isEmpty());
+}
+
+void TestBrowserLaunch::noBrowserGivesOneMessagePerClick_data()
+{
+    addActionRows();
+}
+
+void TestBrowserLaunch::noBrowserGivesOneMessagePerClick()
+{
+    QFETCH(Action, action);
+
+    SettingsFolder settings;
+    settings.browser.failAt = FakeBrowser::Step::Create;
+    Form1 form(settings.services(), settings.preferences());
+    for (int click = 1; click <= 3; ++click) {
+        perform(form, action);
+        QCOMPARE(settings.messages.shown.size(), click);
+        QCOMPARE(settings.messages.shown.last().text, QStringLiteral("You need Internet Explorer"));
+    }
+    QCOMPARE(settings.browser.log, QStringList(3, QStringLiteral("create")));
+    QVERIFY(settings.processes.started.isEmpty());
+    // The windows go on as before.
+    QVERIFY(!settings.preferences().loaded().isVisible());
+    QCOMPARE(aboutWindow() != nullptr, action == Action::AboutWebLink);
+}
+
+QTEST_MAIN(TestBrowserLaunch)
+#include "tst_browserlaunch.moc"
