@@ -9,6 +9,7 @@
 #include "app/PictureSelection.h"
 #include "app/WindowBackground.h"
 #include "platform/Twips.h"
+#include "print/PrintJob.h"
 #include "settings/frmInstallning.h"
 
 #include <QApplication>
@@ -236,6 +237,9 @@ void Form1::buildSlots(QWidget *client)
     cmdBothPrint = place(new QPushButton(QStringLiteral("Print (A+B)"), client),
                          QStringLiteral("cmdBothPrint"), {5160, 6840, 1455, 375});
     tabOrder[12] = cmdBothPrint;
+    connect(cmdLeftPrint, &QPushButton::clicked, this, &Form1::cmdLeftPrint_Click);
+    connect(cmdRightPrint, &QPushButton::clicked, this, &Form1::cmdRightPrint_Click);
+    connect(cmdBothPrint, &QPushButton::clicked, this, &Form1::cmdBothPrint_Click);
 
     Line3 = addLine(client, "Line3", 240, 3240, 3120);
     Line1 = addLine(client, "Line1", 3000, 3240, 6600);
@@ -432,6 +436,35 @@ void Form1::mnuAbout_Click()
 void Form1::imgWebLink_Click()
 {
     openAddress(MakerInfo::homePage, m_services.browser, m_services.messages);
+}
+
+SlotInputs Form1::printSlot(CoverSlot slot) const
+{
+    if (slot == CoverSlot::A)
+        return {txtLeftWidth->text(),      txtLeftHeight->text(), txtLeftX->text(),
+                txtLeftY->text(),          Image1->picture(),     chkRamLeft->isChecked(),
+                chkCirkelLeft->isChecked()};
+    return {txtRightWidth->text(),      txtRightHeight->text(), txtRightX->text(),
+            txtRightY->text(),          Image2->picture(),      chkRamRight->isChecked(),
+            chkCirkelRight->isChecked()};
+}
+
+void Form1::cmdLeftPrint_Click()
+{
+    PrintJob(m_services.dlgPrinter, m_services.printer, m_services.messages)
+        .run({printSlot(CoverSlot::A)});
+}
+
+void Form1::cmdRightPrint_Click()
+{
+    PrintJob(m_services.dlgPrinter, m_services.printer, m_services.messages)
+        .run({printSlot(CoverSlot::B)});
+}
+
+void Form1::cmdBothPrint_Click()
+{
+    PrintJob(m_services.dlgPrinter, m_services.printer, m_services.messages)
+        .run({printSlot(CoverSlot::A), printSlot(CoverSlot::B)});
 }
 
 void Form1::closeEvent(QCloseEvent *event)

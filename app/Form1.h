@@ -7,6 +7,7 @@
 #include "app/CoverSelection.h"
 #include "app/Services.h"
 #include "platform/WindowLife.h"
+#include "print/SlotInputs.h"
 
 #include <QMainWindow>
 
@@ -54,6 +55,10 @@ private:
     void mnuHelpIE_Click();
     void mnuAbout_Click();
     void imgWebLink_Click();
+    void cmdLeftPrint_Click();
+    void cmdRightPrint_Click();
+    void cmdBothPrint_Click();
+    SlotInputs printSlot(CoverSlot slot) const;
 
     Services m_services;
     LoadOnDemand<frmInstallning> &m_preferences;

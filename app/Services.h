@@ -8,6 +8,8 @@ class PictureLoader;
 class ProcessStarter;
 class ProgramFolder;
 class Registry;
+class PrinterDialog;
+class PrinterService;
 
 struct Services
 {
@@ -18,4 +20,6 @@ struct Services
     ProcessStarter &processes;
     FileOpenDialog &dlgCommonDialog;
     PictureLoader &pictures;
+    PrinterDialog &dlgPrinter;
+    PrinterService &printer;
 };

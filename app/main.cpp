@@ -6,12 +6,15 @@
 #include "platform/QtFileOpenDialog.h"
 #include "platform/QtMessageBox.h"
 #include "platform/QtPictureLoader.h"
+#include "platform/QtPrinterDialog.h"
+#include "platform/QtPrinterService.h"
 #include "platform/SystemToolRegistry.h"
 #include "settings/frmInstallning.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QPrinter>
 
 int main(int argc, char *argv[])
 {
@@ -33,8 +36,12 @@ int main(int argc, char *argv[])
     SystemToolRegistry registry;
     QtFileOpenDialog dlgCommonDialog;
     QtPictureLoader pictures;
-    const Services services{messages,  folder,          browser, registry,
-                            processes, dlgCommonDialog, pictures};
+    // One printer for the whole run: the dialog sets it up, the printer service prints on it.
+    QPrinter printer(QPrinter::HighResolution);
+    QtPrinterDialog dlgPrinter(printer);
+    QtPrinterService printerService(printer);
+    const Services services{messages,        folder,   browser,    registry,      processes,
+                            dlgCommonDialog, pictures, dlgPrinter, printerService};
 
     Form1 form(services, preferences);
     form.show();

@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev)
 test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd printer-driver-cups-pdf
-               poppler-utils imagemagick python3 fonts-dejavu-core gdb)
+               cups-filters poppler-utils imagemagick python3 fonts-dejavu-core gdb)
 # The browser that the help page end-to-end test opens.
 test_packages+=(chromium)
 bench_packages=(glabels time)

@@ -8,6 +8,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from private_cups import PrivateCups  # noqa: E402  (re-exported for the printing tests)
+
 MAIN_TITLE = "W O R B s  Sleevit"
 
 
@@ -44,13 +47,14 @@ class XServer:
     def xdotool(self, *args, timeout=30):
         return self.run("xdotool", *args, timeout=timeout)
 
-    def wait_for_window(self, title, timeout=30):
-        """The id of the first mapped window whose name is exactly title."""
+    def wait_for_window(self, title, timeout=30, other_than=None):
+        """The id of the first mapped window whose name is exactly title (and whose id is not
+        other_than, to tell a new window from one of the same name)."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
                                    env=self.env, capture_output=True, text=True)
-            ids = found.stdout.split()
+            ids = [i for i in found.stdout.split() if i != other_than]
             if ids:
                 return ids[0]
             time.sleep(0.1)

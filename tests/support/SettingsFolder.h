@@ -9,8 +9,10 @@
 #include "support/FakeBrowser.h"
 #include "support/FixedFolder.h"
 #include "support/RecordingMessageBox.h"
+#include "support/RecordingPrinter.h"
 #include "support/RecordingProcessStarter.h"
 #include "support/ScriptedFileDialog.h"
+#include "support/ScriptedPrinterDialog.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,7 +45,8 @@ public:
     LoadOnDemand<frmInstallning> &preferences() { return m_preferences; }
     Services services()
     {
-        return {messages, m_folder, browser, registry, processes, fileDialog, pictures};
+        return {messages,   m_folder, browser,    registry, processes,
+                fileDialog, pictures, dlgPrinter, printer};
     }
 
     RecordingMessageBox messages;
@@ -52,6 +55,8 @@ public:
     RecordingProcessStarter processes;
     ScriptedFileDialog fileDialog;
     QtPictureLoader pictures;
+    ScriptedPrinterDialog dlgPrinter;
+    RecordingPrinter printer;
 
 private:
     QTemporaryDir m_dir;

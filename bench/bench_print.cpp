@@ -1,0 +1,107 @@
+// Prints one picture as a 12 x 12 cm front insert to a PDF file through the program's own
+// printer service, for bench/run.py to time and weigh. Also makes the test picture.
+//   sleevit_bench_print picture OUT.jpg      a 6000 x 6000 photo-like JPEG
+//   sleevit_bench_print print PICTURE OUT.pdf
+//   sleevit_bench_print psnr A B            peak signal-to-noise ratio of B against A, in dB
+#include "platform/QtPrinterService.h"
+#include "print/SlotRendering.h"
+
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPrinter>
+#include <QRadialGradient>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+constexpr int side = 6000;
+
+// Smooth gradients with sharp-edged shapes: like a photo with text, neither trivial for JPEG
+// nor noise.
+int makePicture(const QString &path)
+{
+    QImage picture(side, side, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient sky(0, 0, side, side);
+    sky.setColorAt(0, QColor(20, 60, 140));
+    sky.setColorAt(0.5, QColor(230, 170, 80));
+    sky.setColorAt(1, QColor(30, 110, 60));
+    painter.fillRect(picture.rect(), sky);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 40; ++i) {
+        const QPointF centre((i * 1543) % side, (i * 2711) % side);
+        const double radius = 150 + (i * 97) % 700;
+        QRadialGradient glow(centre, radius);
+        glow.setColorAt(0, QColor::fromHsv((i * 37) % 360, 200, 250));
+        glow.setColorAt(1, QColor::fromHsv((i * 53) % 360, 255, 90));
+        painter.setBrush(glow);
+        painter.setPen(QPen(Qt::black, 12));
+        painter.drawEllipse(centre, radius, radius);
+    }
+    painter.end();
+    return picture.save(path, "JPEG", 92) ? 0 : 1;
+}
+
+int print(const QString &picturePath, const QString &pdf)
+{
+    QImageReader::setAllocationLimit(0);
+    const QImage picture(picturePath);
+    if (picture.isNull()) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(picturePath));
+        return 1;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QtPrinterService service(printer);
+    const SlotInputs slot{"12", "12", "4", "1", picture, true, false};
+    const std::optional<SlotGeometry> geometry = slot_measure(slot);
+    if (!geometry || !slot_draw(slot, *geometry, service) || !service.endDocument()) {
+        std::fprintf(stderr, "printing failed: %s\n", qPrintable(service.errorString()));
+        return 1;
+    }
+    return 0;
+}
+int psnr(const QString &referencePath, const QString &otherPath)
+{
+    QImageReader::setAllocationLimit(0);
+    const QImage reference = QImage(referencePath).convertToFormat(QImage::Format_RGB32);
+    const QImage other = QImage(otherPath).convertToFormat(QImage::Format_RGB32);
+    if (reference.isNull() || reference.size() != other.size()) {
+        std::fprintf(stderr, "pictures missing or of different sizes\n");
+        return 1;
+    }
+    double squares = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(reference.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(other.constScanLine(y));
+        for (int x = 0; x < reference.width(); ++x) {
+            for (int shift : {16, 8, 0}) {
+                const int d = int((a[x] >> shift) & 0xff) - int((b[x] >> shift) & 0xff);
+                squares += d * d;
+            }
+        }
+    }
+    const double mean = squares / (3.0 * reference.width() * reference.height());
+    std::printf("%.2f\n", mean == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mean));
+    return 0;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = QGuiApplication::arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("picture"))
+        return makePicture(args.at(2));
+    if (args.size() == 4 && args.at(1) == QLatin1String("print"))
+        return print(args.at(2), args.at(3));
+    if (args.size() == 4 && args.at(1) == QLatin1String("psnr"))
+        return psnr(args.at(2), args.at(3));
+    std::fprintf(stderr, "usage: %s picture OUT.jpg | print PICTURE OUT.pdf | psnr A B\n", argv[0]);
+    return 2;
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+// What one print slot holds at the moment a print command runs: the four centimetre fields as
+// typed, the slot's full-resolution picture, and its frame and circle boxes.
+struct SlotInputs
+{
+    QString width;
+    QString height;
+    QString x;
+    QString y;
+    QImage picture;
+    bool frame = false;
+    bool circle = false;
+};

@@ -1,0 +1,52 @@
+#pragma once
+#include "platform/PrinterService.h"
+
+#include <QList>
+#include <QString>
+
+// Records every printer operation as a line of text; failAt makes the n-th operation (0-based)
+// fail, so a test can break the printer at a chosen point.
+class RecordingPrinter final : public PrinterService
+{
+public:
+    bool setDrawingSetting(int value) override
+    {
+        return record(QStringLiteral("setting %1").arg(value));
+    }
+    bool drawPicture(const QImage &picture, float x, float y, double width, double height) override
+    {
+        pictures.append(picture);
+        return record(QStringLiteral("picture %1 %2 %3 %4")
+                          .arg(number(x), number(y), number(width), number(height)));
+    }
+    bool drawBox(float x1, float y1, float x2, float y2, int colour) override
+    {
+        return record(QStringLiteral("box %1 %2 %3 %4 colour %5")
+                          .arg(number(x1), number(y1), number(x2), number(y2))
+                          .arg(colour));
+    }
+    bool drawCircle(float centreX, float centreY, float radius) override
+    {
+        return record(QStringLiteral("circle %1 %2 %3")
+                          .arg(number(centreX), number(centreY), number(radius)));
+    }
+    bool endDocument() override { return record(QStringLiteral("end")); }
+    void abortDocument() override { operations.append(QStringLiteral("abort")); }
+    QString errorString() const override { return QStringLiteral("the test printer failed"); }
+
+    // Exact values: a float is printed as the float it is, a double with all its digits.
+    static QString number(float value) { return QString::number(value, 'g', 9); }
+    static QString number(double value) { return QString::number(value, 'g', 17); }
+
+    QStringList operations;
+    QList<QImage> pictures;
+    int failAt = -1;
+
+private:
+    bool record(const QString &operation)
+    {
+        const bool ok = operations.size() != failAt;
+        operations.append(ok ? operation : operation + QStringLiteral(" FAILED"));
+        return ok;
+    }
+};

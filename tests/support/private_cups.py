@@ -1,0 +1,158 @@
+"""A private CUPS daemon with one PDF queue, for tests that print through real CUPS.
+
+It lives in a temporary folder of its own, listens only on a unix socket there, and never
+touches the machine's own printer setup. Programs reach it with CUPS_SERVER set to the socket.
+
+Used from Python (harness.py) as a class, and from the C++ tests as a child process:
+    python3 private_cups.py
+prints "ready <socket> <page path>", then answers one command a line on stdin:
+    wait    -> "done" once the queue is empty, or "timeout"
+    remove  -> deletes the queue, "done"
+    add     -> creates the queue again, "done"
+and stops the daemon when stdin ends.
+"""
+import os
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+QUEUE = "sleevit-test"
+# A printer that takes PDF: jobs pass CUPS' real PDF filter (pdftopdf) and land in a file.
+PPD = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"
+
+
+class PrivateCups:
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="sleevit-cups-")
+        # Filters run as lp and must reach the spool below this folder.
+        os.chmod(self.folder, 0o755)
+        for name in ("root", "spool", "cache", "state", "tmp", "log", "out"):
+            os.mkdir(self.path(name))
+        self.socket = self.path("cups.sock")
+        self.page = self.path("out", "page.pdf")
+        self.env = dict(os.environ, CUPS_SERVER=self.socket)
+        self._write_config()
+        self.log = open(self.path("log", "cupsd.out"), "wb")
+        self.process = subprocess.Popen(
+            ["cupsd", "-f", "-c", self.path("cupsd.conf"), "-s", self.path("cups-files.conf")],
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
+        try:
+            self._wait_until_listening()
+            self.add_queue()
+        except Exception:
+            self.stop()
+            raise
+
+    def path(self, *parts):
+        return os.path.join(self.folder, *parts)
+
+    def _write_config(self):
+        with open(self.path("cups-files.conf"), "w") as conf:
+            conf.write(f"""ServerRoot {self.path("root")}
+RequestRoot {self.path("spool")}
+CacheDir {self.path("cache")}
+StateDir {self.path("state")}
+TempDir {self.path("tmp")}
+ErrorLog {self.path("log", "error_log")}
+AccessLog {self.path("log", "access_log")}
+PageLog {self.path("log", "page_log")}
+FileDevice Yes
+SystemGroup root
+""")
+        with open(self.path("cupsd.conf"), "w") as conf:
+            conf.write(f"""Listen {self.socket}
+Browsing No
+WebInterface No
+LogLevel warn
+DefaultAuthType None
+<Policy default>
+  JobPrivateAccess all
+  JobPrivateValues none
+  SubscriptionPrivateAccess all
+  SubscriptionPrivateValues none
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+""")
+
+    def _wait_until_listening(self, timeout=20):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise RuntimeError(f"cupsd ended at start: {self.daemon_log()}")
+            try:
+                with socket.socket(socket.AF_UNIX) as probe:
+                    probe.connect(self.socket)
+                return
+            except OSError:
+                time.sleep(0.1)
+        raise RuntimeError(f"cupsd did not listen within {timeout} s: {self.daemon_log()}")
+
+    def daemon_log(self):
+        text = ""
+        for name in ("cupsd.out", "error_log"):
+            if os.path.exists(self.path("log", name)):
+                with open(self.path("log", name), errors="replace") as log:
+                    text += log.read()
+        return text
+
+    def _run(self, *args):
+        subprocess.run(list(args), env=self.env, check=True, capture_output=True, timeout=30)
+
+    def add_queue(self):
+        self._run("lpadmin", "-p", QUEUE, "-E", "-v", "file://" + self.page, "-P", PPD,
+                  "-o", "print-scaling-default=none")
+        self._run("lpadmin", "-d", QUEUE)
+
+    def remove_queue(self):
+        self._run("lpadmin", "-x", QUEUE)
+
+    def wait_for_empty_queue(self, timeout=60):
+        """True once no job of the queue is pending or printing."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            jobs = subprocess.run(["lpstat", "-o", QUEUE], env=self.env, capture_output=True,
+                                  text=True, timeout=30)
+            if jobs.returncode == 0 and not jobs.stdout.strip():
+                return True
+            time.sleep(0.2)
+        return False
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def serve():
+    cups = PrivateCups()
+    try:
+        print("ready", cups.socket, cups.page, flush=True)
+        for line in sys.stdin:
+            command = line.strip()
+            if command == "wait":
+                print("done" if cups.wait_for_empty_queue() else "timeout", flush=True)
+            elif command == "remove":
+                cups.remove_queue()
+                print("done", flush=True)
+            elif command == "add":
+                cups.add_queue()
+                print("done", flush=True)
+            else:
+                print("unknown command", flush=True)
+    finally:
+        cups.stop()
+
+
+if __name__ == "__main__":
+    serve()
