@@ -2,8 +2,11 @@
 
 #include "about/BrowserLaunch.h"
 #include "about/MakerInfo.h"
+#include "app/EntryLimits.h"
 #include "app/LabelFit.h"
+#include "app/PickOnlyList.h"
 #include "app/PictureBox.h"
+#include "app/PictureSelection.h"
 #include "app/WindowBackground.h"
 #include "platform/Twips.h"
 #include "print/PrintJob.h"
@@ -28,6 +31,8 @@ namespace {
 constexpr int clientWidth = 6840;
 constexpr int clientHeight = 7785;
 constexpr int fieldMaxLength = 5;
+const QString sizeDefault = QStringLiteral("12");
+const QString positionDefault = QStringLiteral("1");
 
 class ClientArea : public QWidget
 {
@@ -139,6 +144,7 @@ QFrame *addLine(QWidget *parent, const char *name, int x1, int y, int x2)
 Form1::Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences)
     : m_services(services)
     , m_preferences(preferences)
+    , m_coverSelection(m_catalogue, [this](int n) { return m_preferences.loaded().coverType(n); })
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("W O R B s  Sleevit"));
@@ -156,6 +162,7 @@ Form1::Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     Form_Load();
+    connectHandlers();
 
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -182,6 +189,7 @@ void Form1::buildSlots(QWidget *client)
         combo = place(new QComboBox(client), QStringLiteral("cbo") + suffix, s.combo);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        makePickOnly(combo);
         combo->setAccessibleName(QStringLiteral("Cover type of %1").arg(slotName));
 
         addLabel(client, s.labelNames[0], "Size (cm)", s.sizeLabel);
@@ -310,6 +318,109 @@ void Form1::mnuInstallning_Click()
 void Form1::mnuExit_Click()
 {
     QApplication::exit(0);
+}
+
+void Form1::connectHandlers()
+{
+    // The field rules run from the first change on, not for the texts the window opens with.
+    connect(txtLeftWidth, &QLineEdit::textChanged, this, &Form1::txtLeftWidth_Change);
+    connect(txtLeftHeight, &QLineEdit::textChanged, this, &Form1::txtLeftHeight_Change);
+    connect(txtLeftX, &QLineEdit::textChanged, this, &Form1::txtLeftX_Change);
+    connect(txtLeftY, &QLineEdit::textChanged, this, &Form1::txtLeftY_Change);
+    connect(txtRightWidth, &QLineEdit::textChanged, this, &Form1::txtRightWidth_Change);
+    connect(txtRightHeight, &QLineEdit::textChanged, this, &Form1::txtRightHeight_Change);
+    connect(txtRightX, &QLineEdit::textChanged, this, &Form1::txtRightX_Change);
+    connect(txtRightY, &QLineEdit::textChanged, this, &Form1::txtRightY_Change);
+    connect(cboLeft, &QComboBox::activated, this, &Form1::cboLeft_Click);
+    connect(cboRight, &QComboBox::activated, this, &Form1::cboRight_Click);
+    connect(Image1, &PictureBox::clicked, this, &Form1::Image1_Click);
+    connect(Image2, &PictureBox::clicked, this, &Form1::Image2_Click);
+}
+
+void Form1::cboLeft_Click()
+{
+    const QString T = cboLeft->currentText();
+    m_coverSelection.pick(
+        CoverSlot::A, T,
+        {txtLeftWidth, txtLeftHeight, txtLeftX, txtLeftY, chkRamLeft, chkCirkelLeft});
+    setSlotBInUse(!m_coverSelection.takesSlotBOutOfUse(T));
+    repaint();
+}
+
+void Form1::cboRight_Click()
+{
+    m_coverSelection.pick(
+        CoverSlot::B, cboRight->currentText(),
+        {txtRightWidth, txtRightHeight, txtRightX, txtRightY, chkRamRight, chkCirkelRight});
+    repaint();
+}
+
+void Form1::setSlotBInUse(bool inUse)
+{
+    // Slot B's values stay as they are; only its controls go out of reach.
+    cboRight->setEnabled(inUse);
+    cmdBothPrint->setEnabled(inUse);
+    cmdRightPrint->setEnabled(inUse);
+    Image2->setVisible(inUse);
+    txtRightHeight->setEnabled(inUse);
+    txtRightWidth->setEnabled(inUse);
+    txtRightX->setEnabled(inUse);
+    txtRightY->setEnabled(inUse);
+    Line3->setVisible(inUse);
+    chkRamRight->setEnabled(inUse);
+    chkCirkelRight->setEnabled(inUse);
+}
+
+void Form1::txtLeftWidth_Change()
+{
+    EntryLimits{sizeDefault, EntryLimits::Preview::Width, Image1}.apply(txtLeftWidth);
+}
+
+void Form1::txtLeftHeight_Change()
+{
+    EntryLimits{sizeDefault, EntryLimits::Preview::Height, Image1}.apply(txtLeftHeight);
+}
+
+void Form1::txtLeftX_Change()
+{
+    EntryLimits{positionDefault}.apply(txtLeftX);
+}
+
+void Form1::txtLeftY_Change()
+{
+    EntryLimits{positionDefault}.apply(txtLeftY);
+}
+
+void Form1::txtRightWidth_Change()
+{
+    EntryLimits{sizeDefault, EntryLimits::Preview::Width, Image2}.apply(txtRightWidth);
+}
+
+void Form1::txtRightHeight_Change()
+{
+    EntryLimits{sizeDefault, EntryLimits::Preview::Height, Image2}.apply(txtRightHeight);
+}
+
+void Form1::txtRightX_Change()
+{
+    EntryLimits{positionDefault}.apply(txtRightX);
+}
+
+void Form1::txtRightY_Change()
+{
+    EntryLimits{positionDefault}.apply(txtRightY);
+}
+
+void Form1::Image1_Click()
+{
+    choosePicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, Image1,
+                  QStringLiteral("Open"));
+}
+
+void Form1::Image2_Click()
+{
+    choosePicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, Image2,
+                  QStringLiteral("\u00d6ppna"));
 }
 
 void Form1::mnuHelpIE_Click()

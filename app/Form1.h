@@ -4,6 +4,7 @@
 // buttons. The slots' values live in these controls and nowhere else.
 #include "about/frmAbout.h"
 #include "app/CoverCatalogue.h"
+#include "app/CoverSelection.h"
 #include "app/Services.h"
 #include "platform/WindowLife.h"
 #include "print/SlotInputs.h"
@@ -37,6 +38,20 @@ private:
     void Form_Load();
     void mnuInstallning_Click();
     void mnuExit_Click();
+    void connectHandlers();
+    void cboLeft_Click();
+    void cboRight_Click();
+    void setSlotBInUse(bool inUse);
+    void txtLeftWidth_Change();
+    void txtLeftHeight_Change();
+    void txtLeftX_Change();
+    void txtLeftY_Change();
+    void txtRightWidth_Change();
+    void txtRightHeight_Change();
+    void txtRightX_Change();
+    void txtRightY_Change();
+    void Image1_Click();
+    void Image2_Click();
     void mnuHelpIE_Click();
     void mnuAbout_Click();
     void imgWebLink_Click();
@@ -51,6 +66,7 @@ private:
         return new frmAbout(m_services);
     }};
     CoverCatalogue m_catalogue{QStringList()};
+    CoverSelection m_coverSelection;
 
     QComboBox *cboLeft = nullptr;
     QComboBox *cboRight = nullptr;

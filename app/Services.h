@@ -2,7 +2,9 @@
 // The platform services the windows use, made once at start-up and passed in, so tests can put
 // scripted fakes in their place.
 class Browser;
+class FileOpenDialog;
 class MessageBox;
+class PictureLoader;
 class ProcessStarter;
 class ProgramFolder;
 class Registry;
@@ -16,6 +18,8 @@ struct Services
     Browser &browser;
     Registry &registry;
     ProcessStarter &processes;
+    FileOpenDialog &dlgCommonDialog;
+    PictureLoader &pictures;
     PrinterDialog &dlgPrinter;
     PrinterService &printer;
 };

@@ -3,7 +3,9 @@
 #include "platform/DetachedProcessStarter.h"
 #include "platform/ExecutableFolder.h"
 #include "platform/IniFile.h"
+#include "platform/QtFileOpenDialog.h"
 #include "platform/QtMessageBox.h"
+#include "platform/QtPictureLoader.h"
 #include "platform/QtPrinterDialog.h"
 #include "platform/QtPrinterService.h"
 #include "platform/SystemToolRegistry.h"
@@ -32,12 +34,14 @@ int main(int argc, char *argv[])
     DetachedProcessStarter processes;
     DesktopBrowser browser(processes);
     SystemToolRegistry registry;
+    QtFileOpenDialog dlgCommonDialog;
+    QtPictureLoader pictures;
     // One printer for the whole run: the dialog sets it up, the printer service prints on it.
     QPrinter printer(QPrinter::HighResolution);
     QtPrinterDialog dlgPrinter(printer);
     QtPrinterService printerService(printer);
-    const Services services{messages,  folder,     browser,       registry,
-                            processes, dlgPrinter, printerService};
+    const Services services{messages,        folder,   browser,    registry,      processes,
+                            dlgCommonDialog, pictures, dlgPrinter, printerService};
 
     Form1 form(services, preferences);
     form.show();

@@ -235,3 +235,20 @@ class Chromium:
             if os.path.exists(f"/proc/{pid}"):
                 os.kill(pid, signal.SIGKILL)
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class Screen:
+    """The pixels of the whole X screen at one moment."""
+
+    def __init__(self, xserver):
+        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=xserver.env,
+                             capture_output=True, timeout=30, check=True).stdout
+        # P6 header: magic, width, height, maximum value, each followed by one blank.
+        fields = ppm.split(maxsplit=4)
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.data = fields[4]
+
+    def pixel(self, x, y):
+        """(red, green, blue) at (x, y) of the screen."""
+        at = 3 * (y * self.width + x)
+        return tuple(self.data[at:at + 3])

@@ -4,12 +4,14 @@
 #include "app/Services.h"
 #include "platform/IniFile.h"
 #include "platform/MemoryRegistry.h"
+#include "platform/QtPictureLoader.h"
 #include "settings/frmInstallning.h"
 #include "support/FakeBrowser.h"
 #include "support/FixedFolder.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingPrinter.h"
 #include "support/RecordingProcessStarter.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/ScriptedPrinterDialog.h"
 
 #include <QFile>
@@ -43,13 +45,16 @@ public:
     LoadOnDemand<frmInstallning> &preferences() { return m_preferences; }
     Services services()
     {
-        return {messages, m_folder, browser, registry, processes, dlgPrinter, printer};
+        return {messages,   m_folder, browser,    registry, processes,
+                fileDialog, pictures, dlgPrinter, printer};
     }
 
     RecordingMessageBox messages;
     FakeBrowser browser;
     MemoryRegistry registry;
     RecordingProcessStarter processes;
+    ScriptedFileDialog fileDialog;
+    QtPictureLoader pictures;
     ScriptedPrinterDialog dlgPrinter;
     RecordingPrinter printer;
 

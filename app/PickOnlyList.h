@@ -1,0 +1,7 @@
+#pragma once
+class QComboBox;
+
+// Makes an editable combo box act on picks alone: an entry chosen from its list, with the mouse or
+// the keyboard, still emits activated(), but its text is only text. Typing gets no completion, and
+// neither Enter nor leaving the box turns a typed text that equals an entry into a pick.
+void makePickOnly(QComboBox *list);

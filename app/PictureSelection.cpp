@@ -1,0 +1,31 @@
+#include "app/PictureSelection.h"
+
+#include "app/PictureBox.h"
+#include "platform/FileOpenDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/PictureLoader.h"
+
+#include <QDir>
+
+const char *const pictureFilter = "Images (*.JPG;*.GIF;*.BMP)|*.JPG;*.GIF;*.BMP|All files(*.*)|*.*";
+
+void choosePicture(FileOpenDialog &dialog, PictureLoader &loader, MessageBox &messages,
+                   PictureBox *box, const QString &title)
+{
+    dialog.setTitle(title);
+    dialog.setCancelError(false);
+    dialog.setFilter(QString::fromLatin1(pictureFilter));
+    dialog.showOpen();
+    const QString path = dialog.fileName();
+    if (path.isEmpty())
+        return;
+
+    const LoadedPicture loaded = loader.load(path);
+    if (loaded.picture.isNull()) {
+        messages.show(QStringLiteral("The picture \"%1\" could not be loaded.\n\n%2")
+                          .arg(QDir::toNativeSeparators(path), loaded.error),
+                      QString(), MessageBox::Icon::Warning);
+        return;
+    }
+    box->setPicture(loaded.picture);
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/PictureLoader.h"
+
+// Reads a picture with Qt's image readers, turned upright by its EXIF orientation. Large photos
+// load: the decoding limit is raised to fit at least maxMegapixels at four bytes a pixel.
+class QtPictureLoader final : public PictureLoader
+{
+public:
+    static constexpr int maxMegapixels = 150;
+
+    QtPictureLoader();
+    LoadedPicture load(const QString &path) override;
+};

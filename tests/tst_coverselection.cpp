@@ -1,0 +1,356 @@
+#include "app/Form1.h"
+#include "app/NumberReading.h"
+#include "support/SettingsFolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+// Picking cover types from the two lists with the keyboard, as a user does.
+class TestCoverSelection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void pick_data();
+    void pick();
+    void doubleFrontTakesSlotBOutOfUseAndBackReturnsIt();
+    void userTwinOfTheDoubleFront_data();
+    void userTwinOfTheDoubleFront();
+    void typingIsNotAPick_data();
+    void typingIsNotAPick();
+    void unsavedEditsOfTheOpenPreferencesAreUsed();
+    void unloadedStoreIsLoadedHiddenFromTheFile();
+    void pickingAgainOverwritesManualEdits();
+
+private:
+    struct Slot
+    {
+        QString width, height, x, y;
+        bool ram, cirkel;
+    };
+    static Slot slotOf(const Form1 &form, const QString &suffix);
+    static void pickEntry(QComboBox *list, int index);
+};
+
+namespace {
+const QStringList slotBControls{"cboRight",       "cmdBothPrint",  "cmdRightPrint",
+                                "txtRightHeight", "txtRightWidth", "txtRightX",
+                                "txtRightY",      "chkRamRight",   "chkCirkelRight"};
+const QStringList slotBPictures{"Image2", "Line3"};
+
+bool slotBInUse(const Form1 &form)
+{
+    for (const QString &name : slotBControls) {
+        if (!form.findChild<QWidget *>(name)->isEnabled())
+            return false;
+    }
+    for (const QString &name : slotBPictures) {
+        if (form.findChild<QWidget *>(name)->isHidden())
+            return false;
+    }
+    return true;
+}
+
+bool slotBOutOfUse(const Form1 &form)
+{
+    for (const QString &name : slotBControls) {
+        if (form.findChild<QWidget *>(name)->isEnabled())
+            return false;
+    }
+    for (const QString &name : slotBPictures) {
+        if (!form.findChild<QWidget *>(name)->isHidden())
+            return false;
+    }
+    return true;
+}
+
+// One user cover type row of the settings file.
+QByteArray userType(int n, const QByteArray &name, const QByteArray &height,
+                    const QByteArray &width, const QByteArray &xa, const QByteArray &ya,
+                    const QByteArray &xb, const QByteArray &yb, int ram, int cirkel)
+{
+    const QByteArray i = QByteArray::number(n);
+    return "CoverTyp" + i + "=" + name + "\r\nCoverHeight" + i + "=" + height + "\r\nCoverWidth" +
+           i + "=" + width + "\r\nCoverXA" + i + "=" + xa + "\r\nCoverYA" + i + "=" + ya +
+           "\r\nCoverXB" + i + "=" + xb + "\r\nCoverYB" + i + "=" + yb + "\r\nCoverRam" + i + "=" +
+           QByteArray::number(ram) + "\r\nCoverCirkel" + i + "=" + QByteArray::number(cirkel) +
+           "\r\n";
+}
+} // namespace
+
+void TestCoverSelection::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+TestCoverSelection::Slot TestCoverSelection::slotOf(const Form1 &form, const QString &suffix)
+{
+    auto text = [&](const QString &role) {
+        return form.findChild<QLineEdit *>("txt" + suffix + role)->text();
+    };
+    return {text("Width"),
+            text("Height"),
+            text("X"),
+            text("Y"),
+            form.findChild<QCheckBox *>("chkRam" + suffix)->isChecked(),
+            form.findChild<QCheckBox *>("chkCirkel" + suffix)->isChecked()};
+}
+
+// One Down key on the list, from the entry above: exactly one pick of entry index.
+void TestCoverSelection::pickEntry(QComboBox *list, int index)
+{
+    list->setCurrentIndex(index - 1);
+    QSignalSpy picks(list, &QComboBox::activated);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(picks.count(), 1);
+    QCOMPARE(list->currentIndex(), index);
+}
+
+void TestCoverSelection::pick_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("suffix");     // the slot: "Left" or "Right"
+    QTest::addColumn<int>("index");          // entry of the slot's list
+    QTest::addColumn<QStringList>("fields"); // width, height, X, Y
+    QTest::addColumn<bool>("ram");
+    QTest::addColumn<bool>("cirkel");
+    QTest::addColumn<bool>("slotBInUse");
+
+    const QByteArray none;
+    const QByteArray backTwin =
+        "[Sleevit]\r\n" + userType(3, "Sleevit Back", "13", "14", "2", "3", "5", "16", 0, 1);
+    // No names at all: the five user entries are equal, and the last row decides.
+    const QByteArray unnamed = "[Sleevit]\r\n" +
+                               userType(1, "", "5", "5", "5", "5", "5", "5", 1, 1) +
+                               userType(5, "", "7", "8", "2", "3", "6", "17", 0, 1);
+    const QByteArray outOfRange =
+        "[Sleevit]\r\n" + userType(1, "Mini", "10", "10", "45", "abc", "-2", "", 1, 0);
+    const QByteArray longValues =
+        "[Sleevit]\r\n" + userType(4, "Wide", "10", "1,2345", "0,0001", "3", "4", "5", 1, 1);
+
+    QTest::newRow("Sleevit Front in slot A")
+        << none << "Left" << 0 << QStringList{"12", "12", "4", "1"} << true << false << true;
+    QTest::newRow("Sleevit Front in slot B")
+        << none << "Right" << 0 << QStringList{"12", "12", "4", "15"} << true << false << true;
+    QTest::newRow("Sleevit CD in slot A")
+        << none << "Left" << 3 << QStringList{"11,8", "11,8", "4", "1"} << false << true << true;
+    QTest::newRow("Sleevit CD in slot B")
+        << none << "Right" << 2 << QStringList{"11,8", "11,8", "4", "15"} << false << true << true;
+    QTest::newRow("Sleevit Back in slot A")
+        << none << "Left" << 2 << QStringList{"15", "11,8", "4", "1"} << true << false << true;
+    QTest::newRow("Sleevit Double Front in slot A")
+        << none << "Left" << 1 << QStringList{"12", "24", "4", "1"} << true << false << false;
+    QTest::newRow("built-in Sleevit Back picked, its user twin wins")
+        << backTwin << "Left" << 2 << QStringList{"14", "13", "2", "3"} << false << true << true;
+    QTest::newRow("user Sleevit Back picked in slot A")
+        << backTwin << "Left" << 6 << QStringList{"14", "13", "2", "3"} << false << true << true;
+    QTest::newRow("user Sleevit Back picked in slot B")
+        << backTwin << "Right" << 5 << QStringList{"14", "13", "5", "16"} << false << true << true;
+    QTest::newRow("no names: first empty entry gives the last row in slot A")
+        << unnamed << "Left" << 4 << QStringList{"8", "7", "2", "3"} << false << true << true;
+    QTest::newRow("no names: first empty entry gives the last row in slot B")
+        << unnamed << "Right" << 3 << QStringList{"8", "7", "6", "17"} << false << true << true;
+    QTest::newRow("no settings file: empty user values give the defaults")
+        << none << "Left" << 8 << QStringList{"12", "12", "1", "1"} << false << false << true;
+    QTest::newRow("user X 45 arrives as 30, Y abc as 1")
+        << outOfRange << "Left" << 4 << QStringList{"10", "10", "30", "1"} << true << false << true;
+    QTest::newRow("user X(B) -2 stays, empty Y(B) gives 1")
+        << outOfRange << "Right" << 3 << QStringList{"10", "10", "-2", "1"} << true << false
+        << true;
+    QTest::newRow("user values longer than a field are cut to five characters")
+        << longValues << "Left" << 7 << QStringList{"1,234", "10", "0,000", "3"} << true << true
+        << true;
+}
+
+void TestCoverSelection::pick()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, suffix);
+    QFETCH(int, index);
+    QFETCH(QStringList, fields);
+    QFETCH(bool, ram);
+    QFETCH(bool, cirkel);
+    QFETCH(bool, slotBInUse);
+
+    SettingsFolder settings;
+    if (!ini.isEmpty())
+        settings.write(ini);
+    Form1 form(settings.services(), settings.preferences());
+    // Start from other values and the opposite states, so every value is seen to be set.
+    for (const char *role : {"Width", "Height", "X", "Y"})
+        form.findChild<QLineEdit *>("txt" + suffix + QLatin1String(role))->setText("29");
+    for (auto *box : form.findChildren<QCheckBox *>())
+        box->setChecked(!box->isChecked());
+    for (auto *box : form.findChildren<QCheckBox *>(QRegularExpression("^chk.*" + suffix + "$")))
+        box->setChecked(!(box->objectName().startsWith("chkRam") ? ram : cirkel));
+
+    pickEntry(form.findChild<QComboBox *>("cbo" + suffix), index);
+    if (QTest::currentTestFailed())
+        return;
+
+    const Slot slot = slotOf(form, suffix);
+    QCOMPARE((QStringList{slot.width, slot.height, slot.x, slot.y}), fields);
+    QCOMPARE(slot.ram, ram);
+    QCOMPARE(slot.cirkel, cirkel);
+    QCOMPARE(slotBInUse ? ::slotBInUse(form) : slotBOutOfUse(form), true);
+
+    // The preview follows the width and height the fields ended with, at 15 pixels a cm.
+    const QWidget *preview = form.findChild<QWidget *>(suffix == "Left" ? "Image1" : "Image2");
+    QCOMPARE(preview->width(), qMax(0, qRound(readNumber(slot.width).value() * 15)));
+    QCOMPARE(preview->height(), qMax(0, qRound(readNumber(slot.height).value() * 15)));
+}
+
+void TestCoverSelection::doubleFrontTakesSlotBOutOfUseAndBackReturnsIt()
+{
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    auto *cboLeft = form.findChild<QComboBox *>("cboLeft");
+    form.findChild<QLineEdit *>("txtRightX")->setText("7");
+    form.findChild<QCheckBox *>("chkRamRight")->setChecked(false);
+    const Slot before = slotOf(form, "Right");
+
+    pickEntry(cboLeft, 1);
+    QVERIFY(slotBOutOfUse(form));
+    QVERIFY(form.findChild<QWidget *>("Line1")->isVisibleTo(&form));
+    QVERIFY(form.findChild<QWidget *>("cmdLeftPrint")->isEnabled());
+
+    pickEntry(cboLeft, 2);
+    QVERIFY(slotBInUse(form));
+    const Slot after = slotOf(form, "Right");
+    QCOMPARE((QStringList{after.width, after.height, after.x, after.y}),
+             (QStringList{before.width, before.height, "7", before.y}));
+    QCOMPARE(after.ram, false);
+}
+
+void TestCoverSelection::userTwinOfTheDoubleFront_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("the user entry picked") << 5;
+    QTest::newRow("the built-in entry picked") << 1;
+}
+
+// A settings file cannot hold a name this long, but the Preferences window can.
+void TestCoverSelection::userTwinOfTheDoubleFront()
+{
+    QFETCH(int, index);
+
+    SettingsFolder settings;
+    settings.write("[Sleevit]\r\n" + userType(2, "", "9", "8", "7", "6", "5", "4", 0, 1));
+    settings.preferences().loaded().txtCoverTyp(2)->setText("Sleevit Double Front");
+    Form1 form(settings.services(), settings.preferences());
+
+    pickEntry(form.findChild<QComboBox *>("cboLeft"), index);
+
+    const Slot slot = slotOf(form, "Left");
+    QCOMPARE((QStringList{slot.width, slot.height, slot.x, slot.y}),
+             (QStringList{"8", "9", "7", "6"}));
+    QVERIFY(!slot.ram);
+    QVERIFY(slot.cirkel);
+    QVERIFY(slotBOutOfUse(form));
+}
+
+void TestCoverSelection::typingIsNotAPick_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key"); // pressed after the text
+
+    QTest::newRow("an entry's name, then Enter") << "Sleevit CD" << int(Qt::Key_Return);
+    QTest::newRow("an entry's name, then keypad Enter") << "Sleevit CD" << int(Qt::Key_Enter);
+    QTest::newRow("the double front's name, then Enter")
+        << "Sleevit Double Front" << int(Qt::Key_Return);
+    QTest::newRow("no entry's name, then Enter") << "Sleevit" << int(Qt::Key_Return);
+    QTest::newRow("an entry's name, then Tab away") << "Sleevit CD" << int(Qt::Key_Tab);
+}
+
+void TestCoverSelection::typingIsNotAPick()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *cboLeft = form.findChild<QComboBox *>("cboLeft");
+    cboLeft->setFocus();
+    const Slot before = slotOf(form, "Left");
+    QSignalSpy picks(cboLeft, &QComboBox::activated);
+
+    QTest::keyClick(cboLeft, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cboLeft, typed);
+    QTest::keyClick(cboLeft, Qt::Key(key));
+
+    QCOMPARE(cboLeft->currentText(), typed);
+    QCOMPARE(picks.count(), 0);
+    const Slot after = slotOf(form, "Left");
+    QCOMPARE((QStringList{after.width, after.height, after.x, after.y, after.ram ? "1" : "0",
+                          after.cirkel ? "1" : "0"}),
+             (QStringList{before.width, before.height, before.x, before.y, before.ram ? "1" : "0",
+                          before.cirkel ? "1" : "0"}));
+    QVERIFY(slotBInUse(form));
+}
+
+void TestCoverSelection::unsavedEditsOfTheOpenPreferencesAreUsed()
+{
+    SettingsFolder settings;
+    settings.write("[Sleevit]\r\n" + userType(1, "Mini", "10", "10", "2", "3", "4", "5", 1, 0));
+    Form1 form(settings.services(), settings.preferences());
+    settings.preferences().show();
+    frmInstallning &store = settings.preferences().loaded();
+    // Typed into the open window, not saved.
+    store.txtCoverXA(1)->selectAll();
+    QTest::keyClicks(store.txtCoverXA(1), "9");
+    store.chkCoverCirkel(1)->setChecked(true);
+
+    pickEntry(form.findChild<QComboBox *>("cboLeft"), 4);
+
+    const Slot slot = slotOf(form, "Left");
+    QCOMPARE(slot.x, QStringLiteral("9"));
+    QVERIFY(slot.cirkel);
+    QVERIFY(store.isVisible());
+}
+
+void TestCoverSelection::unloadedStoreIsLoadedHiddenFromTheFile()
+{
+    SettingsFolder settings;
+    settings.write("[Sleevit]\r\n" + userType(2, "Mini", "10", "10", "2", "3", "4", "5", 1, 0));
+    Form1 form(settings.services(), settings.preferences());
+    settings.preferences().loaded().unload();
+    QVERIFY(!settings.preferences().isLoaded());
+    // Saved meanwhile under a new name: the list keeps the old one, the values are the new ones.
+    settings.write("[Sleevit]\r\n" + userType(2, "Maxi", "20", "21", "6", "7", "8", "9", 0, 1));
+
+    pickEntry(form.findChild<QComboBox *>("cboRight"), 4);
+
+    QVERIFY(settings.preferences().isLoaded());
+    QVERIFY(!settings.preferences().loaded().isVisible());
+    const Slot slot = slotOf(form, "Right");
+    QCOMPARE((QStringList{slot.width, slot.height, slot.x, slot.y}),
+             (QStringList{"21", "20", "8", "9"}));
+    QVERIFY(!slot.ram);
+    QVERIFY(slot.cirkel);
+}
+
+void TestCoverSelection::pickingAgainOverwritesManualEdits()
+{
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    auto *cboRight = form.findChild<QComboBox *>("cboRight");
+    pickEntry(cboRight, 2);
+    auto *width = form.findChild<QLineEdit *>("txtRightWidth");
+    width->selectAll();
+    QTest::keyClicks(width, "3");
+    form.findChild<QCheckBox *>("chkCirkelRight")->setChecked(false);
+
+    pickEntry(cboRight, 2);
+
+    QCOMPARE(width->text(), QStringLiteral("11,8"));
+    QVERIFY(form.findChild<QCheckBox *>("chkCirkelRight")->isChecked());
+}
+
+QTEST_MAIN(TestCoverSelection)
+#include "tst_coverselection.moc"

@@ -1,0 +1,174 @@
+#include "app/PictureSelection.h"
+#include "platform/QtFileOpenDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+// The real Qt file dialog, driven while it is shown modal.
+class TestFileOpenDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void nameFilters_data();
+    void nameFilters();
+    void filterShownAndMatchedRegardlessOfCase();
+    void keepsTheLastFileNameAndCancelChoosesNothing();
+    void cancelReportedWhenAskedFor();
+
+private:
+    // Runs act on the dialog once it is shown by the next showOpen().
+    static void whenShown(std::function<void(QFileDialog *)> act);
+    static QStringList listed(QFileDialog *dialog, int expected);
+
+    QTemporaryDir m_dir;
+};
+
+void TestFileOpenDialog::initTestCase()
+{
+    for (const char *name :
+         {"photo.jpg", "PHOTO2.JPG", "Photo3.Jpg", "logo.gif", "scan.Bmp", "notes.txt", "README"}) {
+        QFile file(m_dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+}
+
+void TestFileOpenDialog::whenShown(std::function<void(QFileDialog *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000))
+            return;
+        QPointer<QFileDialog> dialog =
+            qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        act(dialog);
+        // A test that failed to close it must not hang.
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+// The names in the dialog's list, once it shows expected of them (the folder is read in the
+// background).
+QStringList TestFileOpenDialog::listed(QFileDialog *dialog, int expected)
+{
+    auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
+    auto names = [view] {
+        QStringList result;
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row)
+            result << view->model()->index(row, 0, root).data().toString();
+        result.sort();
+        return result;
+    };
+    if (!QTest::qWaitFor([&] { return names().size() == expected; }, 5000))
+        qWarning("the dialog lists %d names, not %d", int(names().size()), expected);
+    return names();
+}
+
+void TestFileOpenDialog::nameFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("the picture filter")
+        << QString::fromLatin1(pictureFilter)
+        << QStringList{"Images (*.JPG;*.GIF;*.BMP) (*.JPG *.GIF *.BMP)", "All files(*.*) (*)"};
+    QTest::newRow("one pair") << "Text|*.txt" << QStringList{"Text (*.txt)"};
+    QTest::newRow("blanks and empty patterns")
+        << "Pictures| *.png ;;*.jpg" << QStringList{"Pictures (*.png *.jpg)"};
+    QTest::newRow("description without patterns is dropped") << "Lonely" << QStringList{};
+}
+
+void TestFileOpenDialog::nameFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, expected);
+    QCOMPARE(QtFileOpenDialog::nameFilters(filter), expected);
+}
+
+void TestFileOpenDialog::filterShownAndMatchedRegardlessOfCase()
+{
+    QtFileOpenDialog dialog;
+    dialog.setTitle(QStringLiteral("Open"));
+    dialog.setCancelError(false);
+    dialog.setFilter(QString::fromLatin1(pictureFilter));
+    QString title;
+    QStringList shownFilters, pictures, everything;
+    whenShown([&](QFileDialog *shown) {
+        title = shown->windowTitle();
+        const auto *types = shown->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        for (int i = 0; i < types->count(); ++i)
+            shownFilters << types->itemText(i);
+        shown->setDirectory(m_dir.path());
+        pictures = listed(shown, 5);
+        shown->selectNameFilter(shown->nameFilters().at(1));
+        everything = listed(shown, 7);
+        shown->reject();
+    });
+
+    QVERIFY(dialog.showOpen());
+
+    QCOMPARE(title, QStringLiteral("Open"));
+    QCOMPARE(shownFilters, (QStringList{"Images (*.JPG;*.GIF;*.BMP)", "All files(*.*)"}));
+    QCOMPARE(pictures,
+             (QStringList{"PHOTO2.JPG", "Photo3.Jpg", "logo.gif", "photo.jpg", "scan.Bmp"}));
+    QCOMPARE(everything, (QStringList{"PHOTO2.JPG", "Photo3.Jpg", "README", "logo.gif", "notes.txt",
+                                      "photo.jpg", "scan.Bmp"}));
+    QCOMPARE(dialog.fileName(), QString());
+}
+
+void TestFileOpenDialog::keepsTheLastFileNameAndCancelChoosesNothing()
+{
+    QtFileOpenDialog dialog;
+    dialog.setCancelError(false);
+    dialog.setFilter(QString::fromLatin1(pictureFilter));
+    const QString chosen = m_dir.filePath(QStringLiteral("logo.gif"));
+
+    whenShown([&](QFileDialog *shown) {
+        auto *name = shown->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        shown->setDirectory(m_dir.path());
+        QTest::keyClicks(name, QStringLiteral("logo.gif"));
+        // The name's completion list now holds the keyboard; OK takes what was typed.
+        static_cast<QDialog *>(shown)->accept();
+    });
+    QVERIFY(dialog.showOpen());
+    QCOMPARE(dialog.fileName(), chosen);
+    // Nothing of the dialog, its name's completion list included, stays on the screen.
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible(), window->metaObject()->className());
+
+    // Opened again, for either slot, it offers the same file; Cancel leaves no name behind.
+    for (const QString &title : {QStringLiteral("\u00d6ppna"), QStringLiteral("Open")}) {
+        dialog.setTitle(title);
+        QStringList offered;
+        whenShown([&](QFileDialog *shown) {
+            offered << shown->windowTitle() << shown->directory().absolutePath()
+                    << shown->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+            shown->reject();
+        });
+        QVERIFY(dialog.showOpen());
+        QCOMPARE(offered, (QStringList{title, QDir(m_dir.path()).absolutePath(), "logo.gif"}));
+        QCOMPARE(dialog.fileName(), QString());
+    }
+}
+
+void TestFileOpenDialog::cancelReportedWhenAskedFor()
+{
+    QtFileOpenDialog dialog;
+    dialog.setCancelError(true);
+    whenShown([](QFileDialog *shown) { shown->reject(); });
+    QVERIFY(!dialog.showOpen());
+    QCOMPARE(dialog.fileName(), QString());
+}
+
+QTEST_MAIN(TestFileOpenDialog)
+#include "tst_fileopendialog.moc"

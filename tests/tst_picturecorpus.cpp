@@ -1,0 +1,172 @@
+#include "platform/QtPictureLoader.h"
+#include "support/PictureFiles.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+// Corrupt and truncated pictures through the real loading path. Each must load or fail with a
+// reason, never crash; built with the sanitizers this also catches bad reads and writes.
+class TestPictureCorpus : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void corpus_data();
+    void corpus();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+namespace {
+// The decoders complain about every broken file; thousands of lines would hide the result.
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+QByteArray setLE16(QByteArray bytes, int at, quint16 value)
+{
+    bytes[at] = char(value & 0xff);
+    bytes[at + 1] = char(value >> 8);
+    return bytes;
+}
+
+QByteArray setLE32(QByteArray bytes, int at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+// The frame header's height and width of a JPEG (big-endian, after the precision byte).
+QByteArray setJpegSize(QByteArray bytes, quint16 width, quint16 height)
+{
+    const int sof = int(bytes.indexOf(QByteArray("\xff\xc0", 2)));
+    if (sof < 0)
+        return bytes;
+    bytes[sof + 5] = char(height >> 8);
+    bytes[sof + 6] = char(height & 0xff);
+    bytes[sof + 7] = char(width >> 8);
+    bytes[sof + 8] = char(width & 0xff);
+    return bytes;
+}
+
+QList<QByteArray> seeds()
+{
+    const QImage image = PictureFiles::redBlue(24, 16);
+    QImage indexed = image.convertToFormat(QImage::Format_Indexed8);
+    QImage mono = image.convertToFormat(QImage::Format_Mono);
+    return {PictureFiles::encoded(image, "JPG"),
+            PictureFiles::exifJpeg(image, 6),
+            PictureFiles::encoded(image.convertToFormat(QImage::Format_Grayscale8), "JPG"),
+            PictureFiles::gif(),
+            PictureFiles::encoded(image, "BMP"),
+            PictureFiles::encoded(indexed, "BMP"),
+            PictureFiles::encoded(mono, "BMP")};
+}
+} // namespace
+
+void TestPictureCorpus::initTestCase()
+{
+    qInstallMessageHandler(quiet);
+}
+
+void TestPictureCorpus::cleanupTestCase()
+{
+    qInstallMessageHandler(nullptr);
+}
+
+void TestPictureCorpus::corpus_data()
+{
+    QTest::addColumn<QList<QByteArray>>("files");
+
+    const QList<QByteArray> all = seeds();
+    const QStringList names{"JPEG",       "JPEG with Exif", "grey JPEG", "GIF",
+                            "24-bit BMP", "8-bit BMP",      "1-bit BMP"};
+    for (int s = 0; s < all.size(); ++s) {
+        const QByteArray &seed = all.at(s);
+        QList<QByteArray> cut;
+        for (int length = 0; length < seed.size(); ++length)
+            cut << seed.left(length);
+        QTest::newRow(qPrintable(names.at(s) + " cut at every length")) << cut;
+
+        // The same mutants on every run and machine.
+        QRandomGenerator random(quint32(1000 + s));
+        QList<QByteArray> flipped;
+        for (int i = 0; i < 250; ++i) {
+            QByteArray bytes = seed;
+            const int changes = 1 + int(random.bounded(4));
+            for (int c = 0; c < changes; ++c)
+                bytes[int(random.bounded(quint32(bytes.size())))] = char(random.bounded(256));
+            flipped << bytes;
+        }
+        QTest::newRow(qPrintable(names.at(s) + " with bytes changed")) << flipped;
+    }
+
+    // Sizes and counts in the headers that do not fit the data that follows.
+    const QByteArray bmp = all.at(4);
+    const QByteArray bmp8 = all.at(5);
+    QTest::newRow("BMP headers lying") << QList<QByteArray>{
+        setLE32(bmp, 18, 0x7fffffff),              // width
+        setLE32(bmp, 22, 0x7fffffff),              // height
+        setLE32(bmp, 22, 0x80000000),              // most negative height (top-down)
+        setLE32(setLE32(bmp, 18, 5000), 22, 5000), // 25 megapixels of missing data
+        setLE32(bmp, 18, 0),                       // no width
+        setLE16(bmp, 28, 0),                       // 0 bits a pixel
+        setLE16(bmp, 28, 64),                      // 64 bits a pixel
+        setLE32(bmp, 30, 3),                       // bit fields without masks
+        setLE32(bmp, 10, 0xfffffff0),              // data far beyond the end
+        setLE32(bmp, 14, 0xffff),                  // header size beyond the file
+        setLE32(bmp8, 46, 0xffffffff),             // colours used
+        setLE32(bmp8, 30, 1),                      // RLE8 over plain data
+        setLE32(bmp8, 30, 2),                      // RLE4 over plain data
+    };
+    const QByteArray gif = all.at(3);
+    QTest::newRow("GIF headers lying") << QList<QByteArray>{
+        setLE16(gif, 6, 0xffff),                       // screen width
+        setLE16(setLE16(gif, 6, 0xffff), 8, 0xffff),   // screen size
+        setLE16(setLE16(gif, 32, 0xffff), 34, 0xffff), // image size
+        setLE16(gif, 28, 0xfff0),                      // image left beyond the screen
+        [&] {
+            QByteArray b = gif;
+            b[37] = char(12);
+            return b;
+        }(), // LZW code size 12
+        [&] {
+            QByteArray b = gif;
+            b[37] = char(0);
+            return b;
+        }(), // LZW code size 0
+        [&] {
+            QByteArray b = gif;
+            b[10] = char(0x87);
+            return b;
+        }(), // table of 256 colours
+    };
+    const QByteArray jpeg = all.at(0);
+    QTest::newRow("JPEG headers lying") << QList<QByteArray>{
+        setJpegSize(jpeg, 0xffff, 0xffff),
+        setJpegSize(jpeg, 0, 16),
+        setJpegSize(jpeg, 24, 0),
+        setJpegSize(jpeg, 4000, 4000),
+    };
+}
+
+void TestPictureCorpus::corpus()
+{
+    QFETCH(QList<QByteArray>, files);
+
+    const QString path = m_dir.filePath(QStringLiteral("corpus.pic"));
+    QtPictureLoader loader;
+    for (const QByteArray &bytes : files) {
+        QVERIFY(PictureFiles::write(path, bytes));
+        const LoadedPicture result = loader.load(path);
+        // Either a picture or a reason, never neither.
+        QCOMPARE(result.picture.isNull(), !result.error.isEmpty());
+    }
+}
+
+QTEST_MAIN(TestPictureCorpus)
+#include "tst_picturecorpus.moc"

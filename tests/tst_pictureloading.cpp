@@ -1,0 +1,165 @@
+#include "platform/QtPictureLoader.h"
+#include "support/PictureFiles.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+// The real picture loader on real files made here.
+class TestPictureLoading : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loads_data();
+    void loads();
+    void exifOrientation_data();
+    void exifOrientation();
+    void largePhotoLoads();
+    void unreadable_data();
+    void unreadable();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+namespace {
+bool reddish(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+bool bluish(QRgb c)
+{
+    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+} // namespace
+
+void TestPictureLoading::loads_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+
+    const QImage image = PictureFiles::redBlue(40, 20);
+    const QByteArray jpeg = PictureFiles::encoded(image, "JPG");
+    QTest::newRow("JPEG") << "photo.jpg" << jpeg << QSize(40, 20);
+    QTest::newRow("JPEG with capital extension") << "PHOTO.JPG" << jpeg << QSize(40, 20);
+    QTest::newRow("GIF") << "logo.gif" << PictureFiles::gif() << QSize(12, 4);
+    QTest::newRow("BMP") << "scan.bmp" << PictureFiles::encoded(image, "BMP") << QSize(40, 20);
+    QTest::newRow("JPEG named .bmp is read by its content") << "odd.bmp" << jpeg << QSize(40, 20);
+    QTest::newRow("no extension") << "picture" << PictureFiles::gif() << QSize(12, 4);
+    // Cut inside the picture data, after the headers: the decoder shows what is there.
+    QTest::newRow("JPEG cut in its picture data")
+        << "cut.jpg" << jpeg.left(jpeg.size() - 40) << QSize(40, 20);
+}
+
+void TestPictureLoading::loads()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+
+    const QString path = m_dir.filePath(name);
+    QVERIFY(PictureFiles::write(path, bytes));
+    const LoadedPicture loaded = QtPictureLoader().load(path);
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.picture.size(), size);
+    QVERIFY(reddish(loaded.picture.pixel(1, 1)));
+    QVERIFY(bluish(loaded.picture.pixel(size.width() - 2, 1)));
+}
+
+void TestPictureLoading::exifOrientation_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("red"); // a point of the red half once upright
+    QTest::addColumn<QPoint>("blue");
+
+    QTest::newRow("1: upright") << 1 << QSize(40, 20) << QPoint(5, 10) << QPoint(35, 10);
+    QTest::newRow("3: upside down") << 3 << QSize(40, 20) << QPoint(35, 10) << QPoint(5, 10);
+    QTest::newRow("6: turned right") << 6 << QSize(20, 40) << QPoint(10, 5) << QPoint(10, 35);
+    QTest::newRow("8: turned left") << 8 << QSize(20, 40) << QPoint(10, 35) << QPoint(10, 5);
+}
+
+void TestPictureLoading::exifOrientation()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, red);
+    QFETCH(QPoint, blue);
+
+    const QString path = m_dir.filePath(QStringLiteral("phone.jpg"));
+    QVERIFY(PictureFiles::write(
+        path, PictureFiles::exifJpeg(PictureFiles::redBlue(40, 20), quint16(orientation))));
+    const LoadedPicture loaded = QtPictureLoader().load(path);
+    QCOMPARE(loaded.picture.size(), size);
+    QVERIFY(reddish(loaded.picture.pixel(red)));
+    QVERIFY(bluish(loaded.picture.pixel(blue)));
+}
+
+// 40 megapixels, above the 128 MB that Qt decodes by default.
+void TestPictureLoading::largePhotoLoads()
+{
+    QtPictureLoader loader;
+    QVERIFY(QImageReader::allocationLimit() >=
+            QtPictureLoader::maxMegapixels * 4 * 1000 * 1000 / (1024 * 1024));
+
+    const QSize size(8000, 5000);
+    const QString path = m_dir.filePath(QStringLiteral("large.jpg"));
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QVERIFY(image.save(path, "JPG", 50));
+    }
+    const LoadedPicture loaded = loader.load(path);
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.picture.size(), size);
+}
+
+void TestPictureLoading::unreadable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // written unless the row says otherwise
+    QTest::addColumn<QString>("reason");   // part of the error text; empty: any text
+
+    const QByteArray jpeg = PictureFiles::encoded(PictureFiles::redBlue(40, 20), "JPG");
+    QTest::newRow("text file") << "notes.txt" << QByteArray("Shopping list\nmilk\n") << "";
+    QTest::newRow("text file named .jpg") << "notes.jpg" << QByteArray("Shopping list\n") << "";
+    QTest::newRow("JPEG cut in its headers") << "cut.jpg" << jpeg.left(150) << "";
+    QTest::newRow("JPEG start marker only") << "start.jpg" << jpeg.left(2) << "";
+    QTest::newRow("GIF cut after its header") << "cut.gif" << PictureFiles::gif().left(13) << "";
+    QTest::newRow("0-byte file") << "empty.jpg" << QByteArray() << "empty";
+    QTest::newRow("missing file") << "missing.jpg" << QByteArray("<none>") << "No such file";
+    QTest::newRow("folder") << "folder.jpg" << QByteArray("<folder>") << "not a file";
+    QTest::newRow("file the user may not read")
+        << "secret.jpg" << QByteArray("<unreadable>") << "Permission denied";
+}
+
+void TestPictureLoading::unreadable()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+
+    const QString path = m_dir.filePath(name);
+    if (bytes == "<folder>") {
+        QVERIFY(QDir(m_dir.path()).mkpath(name));
+    } else if (bytes == "<unreadable>") {
+        if (geteuid() == 0)
+            QSKIP("root may read any file");
+        QVERIFY(PictureFiles::write(path, PictureFiles::gif()));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    } else if (bytes != "<none>") {
+        QVERIFY(PictureFiles::write(path, bytes));
+    }
+
+    const LoadedPicture loaded = QtPictureLoader().load(path);
+    QVERIFY(loaded.picture.isNull());
+    QVERIFY2(!loaded.error.isEmpty(), "a failure must say why");
+    QVERIFY2(loaded.error.contains(reason, Qt::CaseInsensitive), qPrintable(loaded.error));
+}
+
+QTEST_MAIN(TestPictureLoading)
+#include "tst_pictureloading.moc"

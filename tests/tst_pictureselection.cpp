@@ -1,0 +1,128 @@
+#include "app/Form1.h"
+#include "app/PictureBox.h"
+#include "support/PictureFiles.h"
+#include "support/SettingsFolder.h"
+
+#include <QDir>
+#include <QTest>
+
+// Clicking a slot's picture: the shared dialog is set up, the chosen file is loaded into that
+// slot, and a file that cannot be loaded is reported while the slot keeps its picture.
+class TestPictureSelection : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void click_data();
+    void click();
+    void eachSlotGetsItsOwnChoice();
+
+private:
+    QTemporaryDir m_pictures;
+};
+
+void TestPictureSelection::initTestCase()
+{
+    QVERIFY(PictureFiles::write(m_pictures.filePath("photo.JPG"),
+                                PictureFiles::encoded(PictureFiles::redBlue(64, 48), "JPG")));
+    QVERIFY(PictureFiles::write(m_pictures.filePath("logo.gif"), PictureFiles::gif()));
+    QVERIFY(PictureFiles::write(m_pictures.filePath("scan.bmp"),
+                                PictureFiles::encoded(PictureFiles::redBlue(30, 10), "BMP")));
+    QVERIFY(PictureFiles::write(m_pictures.filePath("notes.txt"), "not a picture\n"));
+}
+
+void TestPictureSelection::click_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("chosen"); // a file of the picture folder; empty: Cancel
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("picture");  // the box's picture afterwards; empty: unchanged
+    QTest::addColumn<QString>("reason"); // part of the message shown; empty: no message
+
+    QTest::newRow("slot A, cancel") << "Image1"
+                                    << ""
+                                    << "Open" << QSize() << "";
+    QTest::newRow("slot B, cancel") << "Image2"
+                                    << ""
+                                    << "\u00d6ppna" << QSize() << "";
+    QTest::newRow("slot A, JPEG") << "Image1"
+                                  << "photo.JPG"
+                                  << "Open" << QSize(64, 48) << "";
+    QTest::newRow("slot B, GIF") << "Image2"
+                                 << "logo.gif"
+                                 << "\u00d6ppna" << QSize(12, 4) << "";
+    QTest::newRow("slot A, BMP") << "Image1"
+                                 << "scan.bmp"
+                                 << "Open" << QSize(30, 10) << "";
+    QTest::newRow("slot A, text file") << "Image1"
+                                       << "notes.txt"
+                                       << "Open" << QSize() << "format";
+    QTest::newRow("slot B, file gone since it was chosen")
+        << "Image2"
+        << "gone.jpg"
+        << "\u00d6ppna" << QSize() << "No such file";
+}
+
+void TestPictureSelection::click()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, chosen);
+    QFETCH(QString, title);
+    QFETCH(QSize, picture);
+    QFETCH(QString, reason);
+
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    auto *target = form.findChild<PictureBox *>(box);
+    auto *other = form.findChild<PictureBox *>(box == "Image1" ? "Image2" : "Image1");
+    const QImage before = target->picture();
+    const QString path = chosen.isEmpty() ? QString() : m_pictures.filePath(chosen);
+    settings.fileDialog.answers << path;
+
+    QTest::mouseClick(target, Qt::LeftButton);
+
+    QCOMPARE(settings.fileDialog.shown.size(), 1);
+    const ScriptedFileDialog::Shown shown = settings.fileDialog.shown.first();
+    QCOMPARE(shown.title, title);
+    QCOMPARE(shown.filter,
+             QStringLiteral("Images (*.JPG;*.GIF;*.BMP)|*.JPG;*.GIF;*.BMP|All files(*.*)|*.*"));
+    QVERIFY(!shown.cancelError);
+
+    if (picture.isEmpty())
+        QCOMPARE(target->picture(), before);
+    else
+        QCOMPARE(target->picture().size(), picture);
+    QCOMPARE(other->picture(), before); // both start with the same placeholder
+
+    if (reason.isEmpty()) {
+        QCOMPARE(settings.messages.shown.size(), 0);
+    } else {
+        QCOMPARE(settings.messages.shown.size(), 1);
+        const RecordingMessageBox::Shown message = settings.messages.shown.first();
+        QVERIFY2(message.text.contains(QDir::toNativeSeparators(path)), qPrintable(message.text));
+        QVERIFY2(message.text.contains(reason, Qt::CaseInsensitive), qPrintable(message.text));
+        QCOMPARE(message.icon, MessageBox::Icon::Warning);
+    }
+}
+
+void TestPictureSelection::eachSlotGetsItsOwnChoice()
+{
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    auto *image1 = form.findChild<PictureBox *>("Image1");
+    auto *image2 = form.findChild<PictureBox *>("Image2");
+    settings.fileDialog.answers << m_pictures.filePath("logo.gif")
+                                << m_pictures.filePath("scan.bmp");
+
+    QTest::mouseClick(image1, Qt::LeftButton);
+    // The keyboard reaches the pictures too.
+    image2->setFocus();
+    QTest::keyClick(image2, Qt::Key_Space);
+
+    QCOMPARE(settings.fileDialog.shown.size(), 2);
+    QCOMPARE(image1->picture().size(), QSize(12, 4));
+    QCOMPARE(image2->picture().size(), QSize(30, 10));
+}
+
+QTEST_MAIN(TestPictureSelection)
+#include "tst_pictureselection.moc"
