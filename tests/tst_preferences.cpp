@@ -442,12 +442,18 @@ void TestPreferences::unsavedEditIsWhatPickingGives()
     settings.write("[Sleevit]\nCoverTyp1=Mini\nCoverHeight1=10\nCoverWidth1=10\n");
     Form1 form(settings.services(), settings.preferences());
     settings.preferences().show();
-    retype(settings.preferences().loaded().txtCoverHeight(1), QStringLiteral("25"));
+    retype(settings.preferences().loaded().txtCoverHeight(1), QStringLiteral("11"));
 
-    // Picking user type 1 reads the store as the open window holds it, saved or not.
-    const CoverType picked = settings.preferences().loaded().coverType(1);
-    QCOMPARE(picked.CoverHeight, QStringLiteral("25"));
-    QCOMPARE(picked.CoverWidth, QStringLiteral("10"));
+    // Picking user type 1 takes the store as the open window holds it, saved or not.
+    auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
+    QVERIFY(cboLeft);
+    cboLeft->setCurrentIndex(3);
+    QTest::keyClick(cboLeft, Qt::Key_Down);
+    QCOMPARE(cboLeft->currentText(), QStringLiteral("Mini"));
+    QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("txtLeftHeight"))->text(),
+             QStringLiteral("11"));
+    QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("txtLeftWidth"))->text(),
+             QStringLiteral("10"));
 }
 
 void TestPreferences::savedNameStaysOldInLists()
@@ -458,20 +464,23 @@ void TestPreferences::savedNameStaysOldInLists()
     settings.preferences().show();
     frmInstallning &window = settings.preferences().loaded();
     retype(window.txtCoverTyp(2), QStringLiteral("New"));
-    retype(window.txtCoverHeight(2), QStringLiteral("20"));
+    retype(window.txtCoverHeight(2), QStringLiteral("9"));
     press(window, "cmdOK");
 
-    const auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
+    auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
     const auto *cboRight = form.findChild<QComboBox *>(QStringLiteral("cboRight"));
     QVERIFY(cboLeft && cboRight);
     QCOMPARE(cboLeft->itemText(5), QStringLiteral("Old"));
     QCOMPARE(cboRight->itemText(4), QStringLiteral("Old"));
     QCOMPARE(form.catalogue().name(6), QStringLiteral("Old"));
 
-    // The values behind that entry are the saved ones at once.
-    const CoverType picked = settings.preferences().loaded().coverType(2);
-    QCOMPARE(picked.CoverTyp, QStringLiteral("New"));
-    QCOMPARE(picked.CoverHeight, QStringLiteral("20"));
+    // Picking that entry already gives the saved values, read from the file again.
+    cboLeft->setCurrentIndex(4);
+    QTest::keyClick(cboLeft, Qt::Key_Down);
+    QCOMPARE(cboLeft->currentText(), QStringLiteral("Old"));
+    QCOMPARE(form.findChild<QLineEdit *>(QStringLiteral("txtLeftHeight"))->text(),
+             QStringLiteral("9"));
+    QVERIFY(!settings.preferences().loaded().isVisible());
 }
 
 QTEST_MAIN(TestPreferences)

@@ -1,11 +1,17 @@
-"""Edit user cover type 1 in Preferences with the keyboard, save it, and find it after a restart."""
-from harness import Program, check, main
+"""Edit user cover type 1 in Preferences with the keyboard and save it; after a restart pick it in
+slot A's list, print slot A into a private CUPS queue and check the page; Esc discards an edit."""
+import shutil
+import tempfile
+
+from harness import PrivateCups, Program, check, main
+from test_pictureandcover import print_slot_a
+from test_print import check_slot
 
 OTHER_SECTION = b"[Other]\r\nKeep=this line\r\n"
 OLD_SECTION = b"[Sleevit]\r\nCoverTyp1=Old\r\nHandAdded=gone after a save\r\n"
 # Row 1 in tab order: name, height, width, X(A), Y(A), X(B), Y(B), then frame and circle.
-TYPED = ["Mini Disc", "12,5", "13", "2", "3", "2", "16"]
-SAVED = ["CoverTyp1=Mini Disc", "CoverHeight1=12,5", "CoverWidth1=13", "CoverXA1=2",
+TYPED = ["Mini Disc", "12,5", "12,5", "2", "3", "2", "16"]
+SAVED = ["CoverTyp1=Mini Disc", "CoverHeight1=12,5", "CoverWidth1=12,5", "CoverXA1=2",
          "CoverYA1=3", "CoverXB1=2", "CoverYB1=16", "CoverRam1=1", "CoverCirkel1=1"]
 FIRST_USER_INDEX = 4  # slot A's list: four built-in types, then user types 1 to 5
 
@@ -48,14 +54,20 @@ def discard_edit(xserver, window):
 
 
 def slot_a_entry(xserver, window, index):
-    """Steps slot A's list to the entry at index with the arrow keys and returns its text."""
+    """Steps slot A's list to the entry at index with the arrow keys, which picks each entry on the
+    way, and returns its text."""
     # Down leaves "no entry selected", then Up as often as there are entries reaches the first.
     xserver.keys(window, "Down", *["Up"] * 9, *["Down"] * index)
     return xserver.copied_text(window)
 
 
 def test(xserver, built_program):
-    program = Program(xserver, built_program, ini_bytes=OTHER_SECTION + OLD_SECTION)
+    cups = PrivateCups()
+    home = tempfile.mkdtemp(prefix="sleevit-home-")
+    # CUPS_SERVER leads Qt to the private daemon; a home of its own keeps personal printer
+    # defaults out.
+    program = Program(xserver, built_program, ini_bytes=OTHER_SECTION + OLD_SECTION,
+                      extra_env={"CUPS_SERVER": cups.socket, "HOME": home})
     try:
         window = program.start()
         save_user_type(xserver, window)
@@ -76,12 +88,18 @@ def test(xserver, built_program):
         window = program.start()
         entry = slot_a_entry(xserver, window, FIRST_USER_INDEX)
         check(entry == TYPED[0], f"slot A's first user entry is {entry!r} after a restart")
+        page = print_slot_a(xserver, window, cups)
+        check(page.pages == 1, f"{page.pages} pages printed, not 1")
+        # The saved type: 12,5 cm square at X 2 cm, Y 3 cm, with its frame.
+        check_slot(page, "slot A", 2, 3, 12.5)
 
         discard_edit(xserver, window)
         with open(program.ini_path, "rb") as ini:
             check(ini.read() == saved, "Esc in Preferences changed the settings file")
     finally:
         program.stop()
+        cups.stop()
+        shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":
