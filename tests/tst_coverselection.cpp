@@ -18,8 +18,8 @@ private slots:
     void pick_data();
     void pick();
     void doubleFrontTakesSlotBOutOfUseAndBackReturnsIt();
-    void userTwinOfTheDoubleFront_data();
-    void userTwinOfTheDoubleFront();
+    void noUserTwinOfTheDoubleFront_data();
+    void noUserTwinOfTheDoubleFront();
     void typingIsNotAPick_data();
     void typingIsNotAPick();
     void unsavedEditsOfTheOpenPreferencesAreUsed();
@@ -226,31 +226,36 @@ void TestCoverSelection::doubleFrontTakesSlotBOutOfUseAndBackReturnsIt()
     QCOMPARE(after.ram, false);
 }
 
-void TestCoverSelection::userTwinOfTheDoubleFront_data()
+void TestCoverSelection::noUserTwinOfTheDoubleFront_data()
 {
     QTest::addColumn<int>("index");
-    QTest::newRow("the user entry picked") << 5;
-    QTest::newRow("the built-in entry picked") << 1;
+    QTest::addColumn<QStringList>("fields"); // width, height, X, Y
+    QTest::addColumn<bool>("slotBInUse");
+    QTest::newRow("the user entry picked") << 5 << QStringList{"8", "9", "7", "6"} << true;
+    QTest::newRow("the built-in entry picked") << 1 << QStringList{"12", "24", "4", "1"} << false;
 }
 
-// A settings file cannot hold a name this long, but the Preferences window can.
-void TestCoverSelection::userTwinOfTheDoubleFront()
+// "Sleevit Double Front" has 20 characters; neither the settings file nor the Preferences window
+// keeps more than 19, so no user type can take the double front's name and its slot B rule.
+void TestCoverSelection::noUserTwinOfTheDoubleFront()
 {
     QFETCH(int, index);
+    QFETCH(QStringList, fields);
+    QFETCH(bool, slotBInUse);
 
     SettingsFolder settings;
     settings.write("[Sleevit]\r\n" + userType(2, "", "9", "8", "7", "6", "5", "4", 0, 1));
-    settings.preferences().loaded().txtCoverTyp(2)->setText("Sleevit Double Front");
+    QLineEdit *name = settings.preferences().loaded().txtCoverTyp(2);
+    QTest::keyClicks(name, "Sleevit Double Front");
+    QCOMPARE(name->text(), QStringLiteral("Sleevit Double Fron"));
     Form1 form(settings.services(), settings.preferences());
 
     pickEntry(form.findChild<QComboBox *>("cboLeft"), index);
 
     const Slot slot = slotOf(form, "Left");
-    QCOMPARE((QStringList{slot.width, slot.height, slot.x, slot.y}),
-             (QStringList{"8", "9", "7", "6"}));
-    QVERIFY(!slot.ram);
-    QVERIFY(slot.cirkel);
-    QVERIFY(slotBOutOfUse(form));
+    QCOMPARE((QStringList{slot.width, slot.height, slot.x, slot.y}), fields);
+    QCOMPARE(::slotBInUse(form), slotBInUse);
+    QCOMPARE(slotBOutOfUse(form), !slotBInUse);
 }
 
 void TestCoverSelection::typingIsNotAPick_data()
