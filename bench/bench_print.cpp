@@ -1,7 +1,7 @@
-// Prints one picture as a 12 x 12 cm front insert to a PDF file through the program's own
-// printer service, for bench/run.py to time and weigh. Also makes the test picture.
-//   sleevit_bench_print picture OUT.jpg      a 6000 x 6000 photo-like JPEG
-//   sleevit_bench_print print PICTURE OUT.pdf
+// Prints pictures as 12 x 12 cm front inserts to a PDF file through the program's own printer
+// service, for bench/run.py to time and weigh. Also makes the test pictures.
+//   sleevit_bench_print picture OUT.jpg WIDTH HEIGHT   a photo-like JPEG
+//   sleevit_bench_print print OUT.pdf PICTURE_A [PICTURE_B]   slot A, or slots A and B on one page
 //   sleevit_bench_print psnr A B            peak signal-to-noise ratio of B against A, in dB
 #include "platform/QtPrinterService.h"
 #include "print/SlotRendering.h"
@@ -13,17 +13,18 @@
 #include <QPrinter>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace {
-constexpr int side = 6000;
 
 // Smooth gradients with sharp-edged shapes: like a photo with text, neither trivial for JPEG
 // nor noise.
-int makePicture(const QString &path)
+int makePicture(const QString &path, int width, int height)
 {
-    QImage picture(side, side, QImage::Format_RGB32);
+    const int side = std::max(width, height);
+    QImage picture(width, height, QImage::Format_RGB32);
     QPainter painter(&picture);
     QLinearGradient sky(0, 0, side, side);
     sky.setColorAt(0, QColor(20, 60, 140));
@@ -45,22 +46,30 @@ int makePicture(const QString &path)
     return picture.save(path, "JPEG", 92) ? 0 : 1;
 }
 
-int print(const QString &picturePath, const QString &pdf)
+int print(const QString &pdf, const QStringList &picturePaths)
 {
     QImageReader::setAllocationLimit(0);
-    const QImage picture(picturePath);
-    if (picture.isNull()) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(picturePath));
-        return 1;
-    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     printer.setPageSize(QPageSize(QPageSize::A4));
     QtPrinterService service(printer);
-    const SlotInputs slot{"12", "12", "4", "1", picture, true, false};
-    const std::optional<SlotGeometry> geometry = slot_measure(slot);
-    if (!geometry || !slot_draw(slot, *geometry, service) || !service.endDocument()) {
+    // Slot A at the top of the page, slot B below it, as the front insert preset places them.
+    const char *const slotY[] = {"1", "15"};
+    for (int slot = 0; slot < picturePaths.size(); ++slot) {
+        const QImage picture(picturePaths.at(slot));
+        if (picture.isNull()) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(picturePaths.at(slot)));
+            return 1;
+        }
+        const SlotInputs inputs{"12", "12", "4", slotY[slot], picture, true, false};
+        const std::optional<SlotGeometry> geometry = slot_measure(inputs);
+        if (!geometry || !slot_draw(inputs, *geometry, service)) {
+            std::fprintf(stderr, "printing failed: %s\n", qPrintable(service.errorString()));
+            return 1;
+        }
+    }
+    if (!service.endDocument()) {
         std::fprintf(stderr, "printing failed: %s\n", qPrintable(service.errorString()));
         return 1;
     }
@@ -96,12 +105,14 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() == 3 && args.at(1) == QLatin1String("picture"))
-        return makePicture(args.at(2));
-    if (args.size() == 4 && args.at(1) == QLatin1String("print"))
-        return print(args.at(2), args.at(3));
+    if (args.size() == 5 && args.at(1) == QLatin1String("picture"))
+        return makePicture(args.at(2), args.at(3).toInt(), args.at(4).toInt());
+    if ((args.size() == 4 || args.size() == 5) && args.at(1) == QLatin1String("print"))
+        return print(args.at(2), args.mid(3));
     if (args.size() == 4 && args.at(1) == QLatin1String("psnr"))
         return psnr(args.at(2), args.at(3));
-    std::fprintf(stderr, "usage: %s picture OUT.jpg | print PICTURE OUT.pdf | psnr A B\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s picture OUT.jpg W H | print OUT.pdf PICTURE_A [PICTURE_B] | psnr A B\n",
+                 argv[0]);
     return 2;
 }

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Printing benchmark: a 6000 x 6000 JPEG as a 12 x 12 cm front insert to PDF, through Sleevit's
-printer service and through gLabels' batch renderer on a CD inlet template, side by side.
+"""Sleevit's benchmarks, side by side with gLabels 3 in one run so that the machine's noise
+cancels out in the ratios:
 
-Usage: bench/run.py BUILD_DIR     (after scripts/deps.sh bench and scripts/build.sh BUILD_DIR)
-Prints wall time, peak memory and PDF size of both, the ratios, and whether the targets hold;
-exits 1 when one does not.
+1. printing to PDF: a 6000 x 6000 JPEG as a 12 x 12 cm front insert, a 24-megapixel photo, and
+   slots A and B with two 12-megapixel photos on one page (wall time, peak memory, PDF size);
+2. start-up: from launch to the mapped main window under Xvfb, and memory after start-up;
+3. placement error of every edge on A4 and Letter, through a PDF file and through CUPS.
+
+Usage: bench/run.py BUILD_DIR     (scripts/bench sets up, builds and runs it)
+Prints medians and ratios and whether the targets hold; exits 1 when one does not.
 """
 import os
 import re
@@ -13,23 +17,47 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
-RUNS = 3
-SIDE = 6000
-DECODED_BYTES = SIDE * SIDE * 4  # as the program holds it: 32 bits a pixel
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from harness import XServer  # noqa: E402
 
-GLABELS_DOCUMENT = """<?xml version="1.0"?>
-<Glabels-document xmlns="http://glabels.org/xmlns/3.0/">
-  <Template brand="PEARL" part="VM-5513-1" size="A4" description="CD inlet (front)">
+PRINT_RUNS = 3
+STARTUP_RUNS = 10
+
+PEARL_CD_INLET = """<Template brand="PEARL" part="VM-5513-1" size="A4" description="CD inlet (front)">
     <Meta category="label"/>
     <Label-rectangle id="0" width="120mm" height="120mm" round="0mm" x_waste="5mm" y_waste="5mm">
-      <Markup-margin size="3.2mm"/>
       <Layout nx="1" ny="1" x0="40mm" y0="10mm" dx="130mm" dy="130mm"/>
     </Label-rectangle>
-  </Template>
+  </Template>"""
+
+# The whole A4 page as one label, so two pictures can stand where Sleevit's slots A and B put them.
+WHOLE_PAGE = """<Template brand="Bench" part="whole-page" size="A4" description="Whole page">
+    <Meta category="label"/>
+    <Label-rectangle id="0" width="210mm" height="297mm" round="0mm">
+      <Layout nx="1" ny="1" x0="0mm" y0="0mm" dx="210mm" dy="297mm"/>
+    </Label-rectangle>
+  </Template>"""
+
+IMAGE_OBJECT = """<Object-image x="{x}mm" y="{y}mm" w="120mm" h="120mm" src="{picture}"
+                  lock_aspect_ratio="False" a0="1" a1="0" a2="0" a3="1" a4="0" a5="0"
+                  shadow="False"/>"""
+
+
+def glabels_document(template, pictures):
+    """A gLabels document: one picture on the CD inlet label, or two on a whole-page label at
+    the positions of slots A and B."""
+    if len(pictures) == 1:
+        objects = IMAGE_OBJECT.format(x=0, y=0, picture=pictures[0])
+    else:
+        objects = "\n    ".join(IMAGE_OBJECT.format(x=40, y=y, picture=p)
+                                  for y, p in zip((10, 150), pictures))
+    return f"""<?xml version="1.0"?>
+<Glabels-document xmlns="http://glabels.org/xmlns/3.0/">
+  {template}
   <Objects id="0" rotate="False">
-    <Object-image x="0mm" y="0mm" w="120mm" h="120mm" src="{picture}" lock_aspect_ratio="False"
-                  a0="1" a1="0" a2="0" a3="1" a4="0" a5="0" shadow="False"/>
+    {objects}
   </Objects>
 </Glabels-document>
 """
@@ -45,66 +73,181 @@ def timed(command, env):
     return float(wall), int(kilobytes) * 1024
 
 
-def measure(name, command, pdf, env):
-    runs = [timed(command, env) for _ in range(RUNS)]
-    return {"name": name, "wall": statistics.median(r[0] for r in runs),
-            "rss": max(r[1] for r in runs), "size": os.path.getsize(pdf)}
+def measure(command, pdf, env):
+    runs = [timed(command, env) for _ in range(PRINT_RUNS)]
+    return {"wall": statistics.median(r[0] for r in runs), "rss": max(r[1] for r in runs),
+            "size": os.path.getsize(pdf)}
 
 
-def embedded_picture(pdf, folder, bench, env):
-    """(width, height, PSNR in dB against the source) of the one picture in the PDF."""
+def embedded_pictures(pdf, folder, bench, sources, env):
+    """[(width, height, PSNR in dB against its source)] of the pictures in the PDF, in order."""
     listing = subprocess.run(["pdfimages", "-list", pdf], capture_output=True, text=True,
                              check=True).stdout.splitlines()[2:]
-    if len(listing) != 1:
-        sys.exit(f"{pdf} holds {len(listing)} pictures, not 1")
-    width, height = (int(v) for v in listing[0].split()[3:5])
-    subprocess.run(["pdfimages", "-all", pdf, os.path.join(folder, "extracted")], check=True)
-    extracted = next(os.path.join(folder, f) for f in os.listdir(folder)
-                     if f.startswith("extracted-"))
-    psnr = subprocess.run([bench, "psnr", os.path.join(folder, "picture.jpg"), extracted],
-                          env=env, capture_output=True, text=True, check=True).stdout
-    return width, height, float(psnr)
+    if len(listing) != len(sources):
+        sys.exit(f"{pdf} holds {len(listing)} pictures, not {len(sources)}")
+    out = os.path.join(folder, "extracted")
+    shutil.rmtree(out, ignore_errors=True)
+    os.mkdir(out)
+    subprocess.run(["pdfimages", "-all", pdf, os.path.join(out, "x")], check=True)
+    extracted = sorted(os.path.join(out, f) for f in os.listdir(out))
+    result = []
+    for line, source, picture in zip(listing, sources, extracted):
+        width, height = (int(v) for v in line.split()[3:5])
+        psnr = subprocess.run([bench, "psnr", source, picture], env=env, capture_output=True,
+                              text=True, check=True).stdout
+        result.append((width, height, float(psnr)))
+    return result
+
+
+def print_case(name, sizes, template, bench, folder, env):
+    pictures = []
+    for index, (width, height) in enumerate(sizes):
+        path = os.path.join(folder, f"{name}-{index}.jpg")
+        subprocess.run([bench, "picture", path, str(width), str(height)], env=env, check=True,
+                       capture_output=True)
+        pictures.append(path)
+    ours_pdf = os.path.join(folder, f"{name}-sleevit.pdf")
+    ours = measure([bench, "print", ours_pdf] + pictures, ours_pdf, env)
+    document = os.path.join(folder, f"{name}.glabels")
+    with open(document, "w") as out:
+        out.write(glabels_document(template, pictures))
+    theirs_pdf = os.path.join(folder, f"{name}-glabels.pdf")
+    theirs = measure(["glabels-3-batch", "-o", theirs_pdf, document], theirs_pdf, env)
+    decoded = sum(w * h * 4 for w, h in sizes)  # as the program holds them: 32 bits a pixel
+    embedded = embedded_pictures(ours_pdf, folder, bench, pictures, env)
+    return {"name": name, "ours": ours, "theirs": theirs, "decoded": decoded, "sizes": sizes,
+            "embedded": embedded}
+
+
+def wait_mapped(xserver, pid, timeout=120):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                               env=xserver.env, capture_output=True, text=True)
+        if found.stdout.split():
+            return
+        time.sleep(0.02)
+    raise RuntimeError(f"process {pid} mapped no window within {timeout} s")
+
+
+def resident_bytes(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
+def startup(command, folder, xserver):
+    """(median seconds to the mapped window, median resident bytes 1 s later)."""
+    times, sizes = [], []
+    for _ in range(STARTUP_RUNS):
+        started = time.monotonic()
+        log = open(os.path.join(folder, "startup.log"), "w+")
+        process = subprocess.Popen(command, cwd=folder, env=xserver.env, stdout=log,
+                                   stderr=subprocess.STDOUT)
+        try:
+            try:
+                wait_mapped(xserver, process.pid)
+            except RuntimeError as error:
+                log.seek(0)
+                raise RuntimeError(f"{command[0]}: {error}; it said: {log.read()[-2000:]}")
+            times.append(time.monotonic() - started)
+            time.sleep(1)
+            sizes.append(resident_bytes(process.pid))
+        finally:
+            process.kill()
+            process.wait()
+            log.close()
+    return statistics.median(times), statistics.median(sizes)
+
+
+def placement(build):
+    """{(route, paper): {edge: error in mm}} from the printout test's own measurements."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    output = subprocess.run([os.path.join(build, "tests", "tst_printout"), "geometry"], env=env,
+                            capture_output=True, text=True).stdout
+    table = {}
+    for match in re.finditer(r"geometry\((.+?), (.+?)\) placement errors \(mm\): (.*)", output):
+        route, paper, values = match.groups()
+        table[(route, paper)] = {k: float(v) for k, v in
+                                 (item.rsplit(" ", 1) for item in values.split(", "))}
+    return table
 
 
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    bench = os.path.abspath(os.path.join(sys.argv[1], "bench", "sleevit_bench_print"))
+    build = os.path.abspath(sys.argv[1])
+    bench = os.path.join(build, "bench", "sleevit_bench_print")
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     folder = tempfile.mkdtemp(prefix="sleevit-bench-")
+    targets = {}
     try:
-        picture = os.path.join(folder, "picture.jpg")
-        subprocess.run([bench, "picture", picture], env=env, check=True, capture_output=True)
-        ours_pdf = os.path.join(folder, "sleevit.pdf")
-        ours = measure("Sleevit", [bench, "print", picture, ours_pdf], ours_pdf, env)
+        print("== Printing to PDF (median of %d) ==" % PRINT_RUNS)
+        cases = [
+            print_case("6000x6000", [(6000, 6000)], PEARL_CD_INLET, bench, folder, env),
+            print_case("24MP", [(6000, 4000)], PEARL_CD_INLET, bench, folder, env),
+            print_case("A+B-2x12MP", [(4240, 2832), (4240, 2832)], WHOLE_PAGE, bench, folder,
+                       env),
+        ]
+        print(f"{'case':12}{'':9}{'wall s':>9}{'peak MB':>9}{'PDF MB':>9}")
+        for case in cases:
+            for who in ("ours", "theirs"):
+                row = case[who]
+                label = "Sleevit" if who == "ours" else "gLabels"
+                print(f"{case['name']:12}{label:9}{row['wall']:9.2f}{row['rss'] / 1e6:9.1f}"
+                      f"{row['size'] / 1e6:9.2f}")
+            ratios = {k: case["ours"][k] / case["theirs"][k] for k in ("wall", "rss", "size")}
+            print(f"{'':12}{'ratio':9}{ratios['wall']:9.2f}{ratios['rss']:9.2f}"
+                  f"{ratios['size']:9.2f}   peak / decoded pictures "
+                  f"{case['ours']['rss'] / case['decoded']:.2f}")
+            for (w, h, psnr), size in zip(case["embedded"], case["sizes"]):
+                print(f"{'':12}picture in Sleevit's PDF {w} x {h}, PSNR {psnr:.1f} dB")
+            if case["name"] == "6000x6000":
+                targets.update({
+                    "print: wall time at most 0.2 x gLabels'": ratios["wall"] <= 0.2,
+                    "print: peak memory at most 0.5 x gLabels'": ratios["rss"] <= 0.5,
+                    "print: peak memory at most 1.5 x the decoded picture":
+                        case["ours"]["rss"] <= 1.5 * case["decoded"],
+                })
+            targets[f"print {case['name']}: pictures at full resolution, PSNR >= 40 dB"] = all(
+                (w, h) == size and psnr >= 40
+                for (w, h, psnr), size in zip(case["embedded"], case["sizes"]))
 
-        document = os.path.join(folder, "insert.glabels")
-        with open(document, "w") as out:
-            out.write(GLABELS_DOCUMENT.format(picture=picture))
-        theirs_pdf = os.path.join(folder, "glabels.pdf")
-        theirs = measure("gLabels", ["glabels-3-batch", "-o", theirs_pdf, document], theirs_pdf,
-                         env)
+        print("\n== Start-up to the mapped main window under Xvfb (median of %d) ==" % STARTUP_RUNS)
+        xserver = XServer()
+        try:
+            program_folder = os.path.join(folder, "program")
+            os.mkdir(program_folder)
+            shutil.copy2(os.path.join(build, "bin", "sleevit"), program_folder)
+            ours = startup([os.path.join(program_folder, "sleevit")], program_folder, xserver)
+            theirs = startup(["glabels-3"], folder, xserver)
+        finally:
+            xserver.close()
+        print(f"{'':9}{'seconds':>9}{'RSS MB':>9}")
+        print(f"{'Sleevit':9}{ours[0]:9.3f}{ours[1] / 1e6:9.1f}")
+        print(f"{'gLabels':9}{theirs[0]:9.3f}{theirs[1] / 1e6:9.1f}")
+        print(f"{'ratio':9}{ours[0] / theirs[0]:9.3f}{ours[1] / theirs[1]:9.3f}")
+        targets["start-up: at most 0.1 x gLabels' time"] = ours[0] <= 0.1 * theirs[0]
+        targets["start-up: at most 0.5 x gLabels' RSS"] = ours[1] <= 0.5 * theirs[1]
 
-        width, height, psnr = embedded_picture(ours_pdf, folder, bench, env)
+        print("\n== Placement error in mm (positive: right of or below nominal) ==")
+        table = placement(build)
+        if not table:
+            sys.exit("the printout test reported no measurements")
+        columns = sorted(table)
+        edges = list(table[columns[0]])
+        print(f"{'edge':26}" + "".join(f"{route + ' ' + paper:>17}" for route, paper in columns))
+        for edge in edges:
+            print(f"{edge:26}" + "".join(f"{table[c][edge]:17.3f}" for c in columns))
+        worst = max(abs(v) for c in columns for v in table[c].values())
+        print(f"largest error {worst:.3f} mm")
+        targets["placement: every edge within 0.05 mm"] = worst <= 0.05
 
-        print(f"{'':10}{'wall s':>10}{'peak MB':>10}{'PDF MB':>10}")
-        for row in (ours, theirs):
-            print(f"{row['name']:10}{row['wall']:10.2f}{row['rss'] / 1e6:10.1f}"
-                  f"{row['size'] / 1e6:10.2f}")
-        ratios = {key: ours[key] / theirs[key] for key in ("wall", "rss", "size")}
-        print(f"{'ratio':10}{ratios['wall']:10.2f}{ratios['rss']:10.2f}{ratios['size']:10.2f}")
-        print(f"peak memory / decoded picture: {ours['rss'] / DECODED_BYTES:.2f}")
-        print(f"picture in Sleevit's PDF: {width} x {height}, PSNR {psnr:.1f} dB")
-
-        targets = {
-            "wall time at most 0.2 x gLabels'": ratios["wall"] <= 0.2,
-            "peak memory at most 0.5 x gLabels'": ratios["rss"] <= 0.5,
-            "peak memory at most 1.5 x the decoded picture": ours["rss"] <= 1.5 * DECODED_BYTES,
-            "picture at full resolution": (width, height) == (SIDE, SIDE),
-            "PSNR at least 40 dB": psnr >= 40,
-        }
+        print()
         for target, met in targets.items():
-            print(f"{'met ' if met else 'MISSED'} {target}")
+            print(f"{'met   ' if met else 'MISSED'} {target}")
         return 0 if all(targets.values()) else 1
     finally:
         shutil.rmtree(folder, ignore_errors=True)

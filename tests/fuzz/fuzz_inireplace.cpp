@@ -1,20 +1,12 @@
 // Replaces the section of an arbitrary settings file and checks that the section reads back
 // exactly what was written.
 #include "platform/IniText.h"
+#include "tests/fuzz/Require.h"
 
 #include <QByteArray>
 #include <QStringList>
 
 #include <cstdint>
-#include <cstdlib>
-
-namespace {
-void require(bool condition)
-{
-    if (!condition)
-        abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,21 +1,13 @@
 // Feeds arbitrary text to the number reading under several locales and checks its promises:
 // a result is finite, and "," and "." are the same decimal separator everywhere.
 #include "app/NumberReading.h"
+#include "tests/fuzz/Require.h"
 
 #include <QLocale>
 #include <QString>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-
-namespace {
-void require(bool condition)
-{
-    if (!condition)
-        abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
