@@ -365,6 +365,8 @@ void TestPreferences::saveFailureKeepsWindowAndFile_data()
     QTest::newRow("directory at the file's path") << Trouble::DirectoryAtPath;
     QTest::newRow("disk full while writing") << Trouble::FileSizeLimit;
     QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder;
+    QTest::newRow("small filesystem full") << Trouble::FullFilesystem;
+    QTest::newRow("read-only filesystem") << Trouble::ReadOnlyFilesystem;
 }
 
 void TestPreferences::saveFailureKeepsWindowAndFile()
@@ -387,7 +389,7 @@ void TestPreferences::saveFailureKeepsWindowAndFile()
 
     const QMap<QString, QByteArray> before = snapshot(dir.path());
     if (!scene.apply())
-        QSKIP("Permissions do not stop this user");
+        QSKIP("This user cannot set up that trouble, or permissions do not stop it");
     press(*window, "cmdOK");
     scene.lift();
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QMetaType>
+#include <QProcess>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -45,6 +46,8 @@ enum class Trouble {
     UnreadableFile,
     ReadOnlyFolder,
     FileSizeLimit,
+    FullFilesystem,     // a small filesystem of its own, filled up; needs the right to mount
+    ReadOnlyFilesystem, // the folder mounted read-only; needs the right to mount
 };
 
 // A settings path inside dir with one kind of trouble in the way. Permissions and the file size
@@ -80,13 +83,44 @@ public:
             m_path = dir + QStringLiteral("/locked/Sleevit.ini");
             writeFile(m_path, original);
             break;
+        case Trouble::FullFilesystem: {
+            m_mountPoint = dir + QStringLiteral("/small");
+            m_path = m_mountPoint + QStringLiteral("/Sleevit.ini");
+            QDir(dir).mkdir(QStringLiteral("small"));
+            if (!run({"mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", m_mountPoint}))
+                break;
+            m_mounted = true;
+            writeFile(m_path, original);
+            // Fill every block that is left, so no new file can take a byte.
+            QFile filler(m_mountPoint + QStringLiteral("/filler"));
+            if (filler.open(QIODevice::WriteOnly)) {
+                const QByteArray block(512, 'x');
+                while (filler.write(block) == block.size() && filler.flush()) {
+                }
+            }
+            break;
+        }
+        case Trouble::ReadOnlyFilesystem:
+            m_mountPoint = dir + QStringLiteral("/readonly");
+            m_path = m_mountPoint + QStringLiteral("/Sleevit.ini");
+            QDir(dir).mkdir(QStringLiteral("readonly"));
+            writeFile(m_path, original);
+            m_mounted = run({"mount", "--bind", m_mountPoint, m_mountPoint});
+            if (m_mounted && !run({"mount", "-o", "remount,bind,ro", m_mountPoint}))
+                unmount();
+            break;
         }
     }
-    ~Scene() { lift(); }
+    ~Scene()
+    {
+        lift();
+        unmount();
+    }
 
     QString path() const { return m_path; }
 
-    // False when this user's rights make the trouble ineffective (root ignores permissions).
+    // False when this user's rights make the trouble ineffective (root ignores permissions) or
+    // impossible to set up (only root may mount).
     bool apply()
     {
         m_applied = true;
@@ -120,6 +154,9 @@ public:
             setrlimit(RLIMIT_FSIZE, &limit);
             break;
         }
+        case Trouble::FullFilesystem:
+        case Trouble::ReadOnlyFilesystem:
+            return m_mounted;
         default:
             break;
         }
@@ -149,8 +186,25 @@ public:
     }
 
 private:
+    static bool run(const QStringList &command)
+    {
+        QProcess process;
+        process.start(command.first(), command.mid(1));
+        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }
+
+    void unmount()
+    {
+        if (m_mounted)
+            run({"umount", m_mountPoint});
+        m_mounted = false;
+    }
+
     Trouble m_trouble;
     QString m_path;
+    QString m_mountPoint;
+    bool m_mounted = false;
     bool m_applied = false;
     rlimit m_oldLimit{};
     void (*m_oldSignal)(int) = SIG_DFL;
