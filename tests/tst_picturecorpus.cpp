@@ -1,5 +1,5 @@
 #include "platform/QtPictureLoader.h"
-#include "support/PictureFiles.h"
+#include "support/BrokenPictures.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -22,50 +22,12 @@ private:
     QTemporaryDir m_dir;
 };
 
+using namespace BrokenPictures;
+
 namespace {
 // The decoders complain about every broken file; thousands of lines would hide the result.
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
-QByteArray setLE16(QByteArray bytes, int at, quint16 value)
-{
-    bytes[at] = char(value & 0xff);
-    bytes[at + 1] = char(value >> 8);
-    return bytes;
-}
-
-QByteArray setLE32(QByteArray bytes, int at, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = char((value >> (8 * i)) & 0xff);
-    return bytes;
-}
-
-// The frame header's height and width of a JPEG (big-endian, after the precision byte).
-QByteArray setJpegSize(QByteArray bytes, quint16 width, quint16 height)
-{
-    const int sof = int(bytes.indexOf(QByteArray("\xff\xc0", 2)));
-    if (sof < 0)
-        return bytes;
-    bytes[sof + 5] = char(height >> 8);
-    bytes[sof + 6] = char(height & 0xff);
-    bytes[sof + 7] = char(width >> 8);
-    bytes[sof + 8] = char(width & 0xff);
-    return bytes;
-}
-
-QList<QByteArray> seeds()
-{
-    const QImage image = PictureFiles::redBlue(24, 16);
-    QImage indexed = image.convertToFormat(QImage::Format_Indexed8);
-    QImage mono = image.convertToFormat(QImage::Format_Mono);
-    return {PictureFiles::encoded(image, "JPG"),
-            PictureFiles::exifJpeg(image, 6),
-            PictureFiles::encoded(image.convertToFormat(QImage::Format_Grayscale8), "JPG"),
-            PictureFiles::gif(),
-            PictureFiles::encoded(image, "BMP"),
-            PictureFiles::encoded(indexed, "BMP"),
-            PictureFiles::encoded(mono, "BMP")};
-}
 } // namespace
 
 void TestPictureCorpus::initTestCase()
@@ -96,11 +58,7 @@ void TestPictureCorpus::corpus_data()
         QRandomGenerator random(quint32(1000 + s));
         QList<QByteArray> flipped;
         for (int i = 0; i < 250; ++i) {
-            QByteArray bytes = seed;
-            const int changes = 1 + int(random.bounded(4));
-            for (int c = 0; c < changes; ++c)
-                bytes[int(random.bounded(quint32(bytes.size())))] = char(random.bounded(256));
-            flipped << bytes;
+            flipped << withBytesChanged(seed, random);
         }
         QTest::newRow(qPrintable(names.at(s) + " with bytes changed")) << flipped;
     }
