@@ -7,7 +7,7 @@ import tempfile
 import time
 
 from harness import PrivateCups, Program, Screen, check, main
-from test_print import LEFT_PRINT, Page, click_in_client
+from test_print import LEFT_PRINT, click_in_client, print_page
 
 CLIENT_HEIGHT = 519
 IMAGE1 = (16, 16)          # Image1's top-left corner in the client area, 240 twips
@@ -58,16 +58,7 @@ def check_cd_on_page(page, locale):
 
 
 def print_slot_a(xserver, window, cups):
-    click_in_client(xserver, window, LEFT_PRINT)
-    dialog = xserver.wait_for_window("Print")
-    xserver.keys(dialog, "Return")
-    xserver.wait_for_no_window("Print")
-    deadline = time.monotonic() + 60
-    while not os.path.exists(cups.page) and time.monotonic() < deadline:
-        time.sleep(0.2)
-    check(cups.wait_for_empty_queue(), "the job did not leave the queue")
-    check(os.path.exists(cups.page), f"no page came out of CUPS: {cups.daemon_log()}")
-    return Page(cups.page)
+    return print_page(xserver, window, LEFT_PRINT, cups)
 
 
 def scenario(xserver, built_program, locale):

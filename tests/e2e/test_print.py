@@ -66,6 +66,20 @@ def click_in_client(xserver, window, point):
     xserver.click(window, point[0], height - CLIENT_HEIGHT + point[1])
 
 
+def print_page(xserver, window, button, cups):
+    """Clicks a print button, confirms the print dialog and returns the page CUPS printed."""
+    click_in_client(xserver, window, button)
+    dialog = xserver.wait_for_window("Print")
+    xserver.keys(dialog, "Return")
+    xserver.wait_for_no_window("Print")
+    deadline = time.monotonic() + 60
+    while not os.path.exists(cups.page) and time.monotonic() < deadline:
+        time.sleep(0.2)
+    check(cups.wait_for_empty_queue(), "the job did not leave the queue")
+    check(os.path.exists(cups.page), f"no page came out of CUPS: {cups.daemon_log()}")
+    return Page(cups.page)
+
+
 def test(xserver, built_program):
     cups = PrivateCups()
     home = tempfile.mkdtemp(prefix="sleevit-home-")
@@ -83,17 +97,7 @@ def test(xserver, built_program):
         check(not os.path.exists(cups.page), "Cancel printed a page")
         check(program.process.poll() is None, "the program ended after Cancel")
 
-        click_in_client(xserver, window, BOTH_PRINT)
-        dialog = xserver.wait_for_window("Print")
-        xserver.keys(dialog, "Return")
-        xserver.wait_for_no_window("Print")
-        deadline = time.monotonic() + 60
-        while not os.path.exists(cups.page) and time.monotonic() < deadline:
-            time.sleep(0.2)
-        check(cups.wait_for_empty_queue(), "the job did not leave the queue")
-        check(os.path.exists(cups.page), f"no page came out of CUPS: {cups.daemon_log()}")
-
-        page = Page(cups.page)
+        page = print_page(xserver, window, BOTH_PRINT, cups)
         check(page.pages == 1, f"{page.pages} pages printed, not 1")
         check_slot(page, "slot A", 4, 1, 12)
         check_slot(page, "slot B", 4, 15, 12)
