@@ -22,7 +22,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from harness import XServer  # noqa: E402
 
-PRINT_RUNS = 3
+PRINT_RUNS = 5
 STARTUP_RUNS = 10
 
 PEARL_CD_INLET = """<Template brand="PEARL" part="VM-5513-1" size="A4" description="CD inlet (front)">
@@ -119,9 +119,12 @@ def print_case(name, sizes, template, bench, folder, env):
             "embedded": embedded}
 
 
-def wait_mapped(xserver, pid, timeout=120):
+def wait_mapped(xserver, process, timeout=120):
+    pid = process.pid
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
+        if process.poll() is not None:
+            raise RuntimeError(f"process {pid} ended before it showed a window")
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
                                env=xserver.env, capture_output=True, text=True)
         if found.stdout.split():
@@ -148,7 +151,7 @@ def startup(command, folder, xserver):
                                    stderr=subprocess.STDOUT)
         try:
             try:
-                wait_mapped(xserver, process.pid)
+                wait_mapped(xserver, process)
             except RuntimeError as error:
                 log.seek(0)
                 raise RuntimeError(f"{command[0]}: {error}; it said: {log.read()[-2000:]}")
@@ -238,9 +241,9 @@ def main():
             sys.exit("the printout test reported no measurements")
         columns = sorted(table)
         edges = list(table[columns[0]])
-        print(f"{'edge':26}" + "".join(f"{route + ' ' + paper:>17}" for route, paper in columns))
+        print(f"{'edge':26}" + "".join(f"{route + ' ' + paper:>19}" for route, paper in columns))
         for edge in edges:
-            print(f"{edge:26}" + "".join(f"{table[c][edge]:17.3f}" for c in columns))
+            print(f"{edge:26}" + "".join(f"{table[c][edge]:19.3f}" for c in columns))
         worst = max(abs(v) for c in columns for v in table[c].values())
         print(f"largest error {worst:.3f} mm")
         targets["placement: every edge within 0.05 mm"] = worst <= 0.05
