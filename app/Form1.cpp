@@ -278,6 +278,12 @@ void Form1::buildMenus()
     QAction *mnuInstallning = mnuFile->addAction(QStringLiteral("&Preferences"));
     mnuInstallning->setObjectName(QStringLiteral("mnuInstallning"));
     connect(mnuInstallning, &QAction::triggered, this, &Form1::mnuInstallning_Click);
+    QAction *mnuPreview = mnuFile->addAction(QStringLiteral("Print Pre&view..."));
+    mnuPreview->setObjectName(QStringLiteral("mnuPreview"));
+    connect(mnuPreview, &QAction::triggered, this, &Form1::mnuPreview_Click);
+    QAction *mnuCalibration = mnuFile->addAction(QStringLiteral("Printer &Calibration..."));
+    mnuCalibration->setObjectName(QStringLiteral("mnuCalibration"));
+    connect(mnuCalibration, &QAction::triggered, this, &Form1::mnuCalibration_Click);
     mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuLinje1"));
     QAction *mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
@@ -313,6 +319,21 @@ void Form1::Form_Load()
 void Form1::mnuInstallning_Click()
 {
     m_preferences.show();
+}
+
+void Form1::mnuPreview_Click()
+{
+    // What Print (A+B) prints; with slot B out of use, slot A alone.
+    QList<SlotInputs> printSlots{printSlot(CoverSlot::A)};
+    if (cmdBothPrint->isEnabled())
+        printSlots.append(printSlot(CoverSlot::B));
+    m_preview.loaded().showSlots(printSlots);
+    m_preview.show();
+}
+
+void Form1::mnuCalibration_Click()
+{
+    m_calibration.show();
 }
 
 void Form1::mnuExit_Click()

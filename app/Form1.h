@@ -5,9 +5,11 @@
 #include "about/frmAbout.h"
 #include "app/CoverCatalogue.h"
 #include "app/CoverSelection.h"
+#include "app/PrintPreviewWindow.h"
 #include "app/Services.h"
 #include "platform/WindowLife.h"
 #include "print/SlotInputs.h"
+#include "settings/PrinterCalibrationWindow.h"
 
 #include <QMainWindow>
 
@@ -37,6 +39,8 @@ private:
     void buildMenus();
     void Form_Load();
     void mnuInstallning_Click();
+    void mnuPreview_Click();
+    void mnuCalibration_Click();
     void mnuExit_Click();
     void connectHandlers();
     void cboLeft_Click();
@@ -64,6 +68,14 @@ private:
     LoadOnDemand<frmInstallning> &m_preferences;
     LoadOnDemand<frmAbout> m_about{[this] {
         return new frmAbout(m_services);
+    }};
+    LoadOnDemand<PrintPreviewWindow> m_preview{[this] {
+        return new PrintPreviewWindow(m_services.dlgPrinter, m_services.printer,
+                                      m_services.messages);
+    }};
+    LoadOnDemand<PrinterCalibrationWindow> m_calibration{[this] {
+        return new PrinterCalibrationWindow(m_services.dlgPrinter, m_services.printer,
+                                            m_services.calibrations, m_services.messages);
     }};
     CoverCatalogue m_catalogue{QStringList()};
     CoverSelection m_coverSelection;

@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "platform/CalibrationStore.h"
 #include "platform/DesktopBrowser.h"
 #include "platform/DetachedProcessStarter.h"
 #include "platform/ExecutableFolder.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QLocale>
+#include <QPageSize>
 #include <QPrinter>
 
 int main(int argc, char *argv[])
@@ -38,10 +41,16 @@ int main(int argc, char *argv[])
     QtPictureLoader pictures;
     // One printer for the whole run: the dialog sets it up, the printer service prints on it.
     QPrinter printer(QPrinter::HighResolution);
+    // Until a print dialog confirms a paper, the one usual where the user lives; the preview and
+    // the first print dialog both start from it.
+    printer.setPageSize(QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem
+                                      ? QPageSize::Letter
+                                      : QPageSize::A4));
     QtPrinterDialog dlgPrinter(printer);
-    QtPrinterService printerService(printer);
-    const Services services{messages,        folder,   browser,    registry,      processes,
-                            dlgCommonDialog, pictures, dlgPrinter, printerService};
+    CalibrationStore calibrations(ini, folder);
+    QtPrinterService printerService(printer, &calibrations);
+    const Services services{messages,        folder,   browser,    registry,       processes,
+                            dlgCommonDialog, pictures, dlgPrinter, printerService, calibrations};
 
     Form1 form(services, preferences);
     form.show();

@@ -3,10 +3,16 @@
 //   sleevit_bench_print picture OUT.jpg WIDTH HEIGHT   a photo-like JPEG
 //   sleevit_bench_print print OUT.pdf PICTURE_A [PICTURE_B]   slot A, or slots A and B on one page
 //   sleevit_bench_print psnr A B            peak signal-to-noise ratio of B against A, in dB
+//   sleevit_bench_print preview PICTURE_A PICTURE_B   seconds from opening the print preview of
+//                                           slots A and B to its first complete paint
+#include "app/PrintPreviewWindow.h"
+#include "platform/QtMessageBox.h"
+#include "platform/QtPrinterDialog.h"
 #include "platform/QtPrinterService.h"
 #include "print/SlotRendering.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
@@ -99,20 +105,57 @@ int psnr(const QString &referencePath, const QString &otherPath)
     std::printf("%.2f\n", mean == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mean));
     return 0;
 }
+
+// The pictures are loaded before the clock starts: in the program they are already in the slots.
+int preview(const QStringList &picturePaths)
+{
+    QImageReader::setAllocationLimit(0);
+    QList<SlotInputs> printSlots;
+    const char *const slotY[] = {"1", "15"};
+    for (int slot = 0; slot < picturePaths.size(); ++slot) {
+        const QImage picture(picturePaths.at(slot));
+        if (picture.isNull()) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(picturePaths.at(slot)));
+            return 1;
+        }
+        printSlots.append({"12", "12", "4", slotY[slot], picture, true, false});
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QtPrinterService service(printer);
+    QtPrinterDialog dialog(printer);
+    QtMessageBox messages;
+    PrintPreviewWindow window(dialog, service, messages);
+
+    QElapsedTimer clock;
+    clock.start();
+    window.showSlots(printSlots);
+    window.show();
+    const QPixmap painted = window.grab();
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (painted.isNull())
+        return 1;
+    std::printf("%.4f\n", seconds);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
-    const QStringList args = QGuiApplication::arguments();
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
     if (args.size() == 5 && args.at(1) == QLatin1String("picture"))
         return makePicture(args.at(2), args.at(3).toInt(), args.at(4).toInt());
     if ((args.size() == 4 || args.size() == 5) && args.at(1) == QLatin1String("print"))
         return print(args.at(2), args.mid(3));
     if (args.size() == 4 && args.at(1) == QLatin1String("psnr"))
         return psnr(args.at(2), args.at(3));
+    if (args.size() == 4 && args.at(1) == QLatin1String("preview"))
+        return preview(args.mid(2));
     std::fprintf(stderr,
-                 "usage: %s picture OUT.jpg W H | print OUT.pdf PICTURE_A [PICTURE_B] | psnr A B\n",
+                 "usage: %s picture OUT.jpg W H | print OUT.pdf PICTURE_A [PICTURE_B] | psnr A B | "
+                 "preview PICTURE_A PICTURE_B\n",
                  argv[0]);
     return 2;
 }

@@ -5,7 +5,9 @@ cancels out in the ratios:
 1. printing to PDF: a 6000 x 6000 JPEG as a 12 x 12 cm front insert, a 24-megapixel photo, and
    slots A and B with two 12-megapixel photos on one page (wall time, peak memory, PDF size);
 2. start-up: from launch to the mapped main window under Xvfb, and memory after start-up;
-3. placement error of every edge on A4 and Letter, through a PDF file and through CUPS.
+3. placement error of every edge on A4 and Letter, through a PDF file and through CUPS;
+4. the print preview: from opening it on slots A and B with two 24-megapixel photos to its first
+   complete paint (Sleevit alone).
 
 Usage: bench/run.py BUILD_DIR     (scripts/bench sets up, builds and runs it)
 Prints medians and ratios and whether the targets hold; exits 1 when one does not.
@@ -24,6 +26,7 @@ from harness import XServer  # noqa: E402
 
 PRINT_RUNS = 5
 STARTUP_RUNS = 10
+PREVIEW_RUNS = 5
 
 PEARL_CD_INLET = """<Template brand="PEARL" part="VM-5513-1" size="A4" description="CD inlet (front)">
     <Meta category="label"/>
@@ -247,6 +250,20 @@ def main():
         worst = max(abs(v) for c in columns for v in table[c].values())
         print(f"largest error {worst:.3f} mm")
         targets["placement: every edge within 0.05 mm"] = worst <= 0.05
+
+        print("\n== Print preview, two 24-megapixel photos (median of %d) ==" % PREVIEW_RUNS)
+        photos = []
+        for index in range(2):
+            path = os.path.join(folder, f"preview-{index}.jpg")
+            subprocess.run([bench, "picture", path, "6000", "4000"], env=env, check=True,
+                           capture_output=True)
+            photos.append(path)
+        seconds = statistics.median(
+            float(subprocess.run([bench, "preview"] + photos, env=env, check=True,
+                                 capture_output=True, text=True).stdout)
+            for _ in range(PREVIEW_RUNS))
+        print(f"opened and painted in {seconds:.3f} s")
+        targets["preview: opens within 0.3 s"] = seconds <= 0.3
 
         print()
         for target, met in targets.items():

@@ -69,6 +69,13 @@ QString IniFile::readString(const QString &filePath, const QString &section, con
     return bounded(value.value_or(defaultValue), bufferSize - 1);
 }
 
+QList<IniEntry> IniFile::readSection(const QString &filePath, const QString &section) const
+{
+    QFile file(filePath);
+    const auto bytes = contentsOf(file);
+    return bytes ? IniText(*bytes).entries(section) : QList<IniEntry>();
+}
+
 IniWriteResult IniFile::replaceSection(const QString &filePath, const QString &section,
                                        const QString &block)
 {

@@ -10,6 +10,7 @@ class IniFile final : public IniProfile
 public:
     QString readString(const QString &filePath, const QString &section, const QString &key,
                        const QString &defaultValue, int bufferSize) const override;
+    QList<IniEntry> readSection(const QString &filePath, const QString &section) const override;
     IniWriteResult replaceSection(const QString &filePath, const QString &section,
                                   const QString &block) override;
 };

@@ -69,13 +69,23 @@ bool IniText::isSection(const Line &line, const QString &section) const
 
 std::optional<QString> IniText::value(const QString &section, const QString &key) const
 {
+    for (const IniEntry &entry : entries(section)) {
+        if (entry.key.compare(key, Qt::CaseInsensitive) == 0)
+            return entry.value;
+    }
+    return std::nullopt;
+}
+
+QList<IniEntry> IniText::entries(const QString &section) const
+{
+    QList<IniEntry> found;
     bool inSection = false;
     for (qsizetype pos = m_encoding.bomLength(); pos < m_bytes.size();) {
         const Line line = lineAt(pos);
         pos = line.next;
         if (headerName(line)) {
             if (inSection)
-                return std::nullopt;
+                break;
             inSection = isSection(line, section);
             continue;
         }
@@ -85,10 +95,10 @@ std::optional<QString> IniText::value(const QString &section, const QString &key
         const qsizetype equals = text.indexOf('=');
         if (text.startsWith(';') || equals < 0)
             continue;
-        if (m_encoding.decode(trimmed(text.first(equals))).compare(key, Qt::CaseInsensitive) == 0)
-            return m_encoding.decode(unquoted(trimmed(text.sliced(equals + 1))));
+        found.append({m_encoding.decode(trimmed(text.first(equals))),
+                      m_encoding.decode(unquoted(trimmed(text.sliced(equals + 1))))});
     }
-    return std::nullopt;
+    return found;
 }
 
 QByteArray IniText::lineEnding() const

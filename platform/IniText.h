@@ -8,6 +8,12 @@
 
 #include <optional>
 
+struct IniEntry
+{
+    QString key;
+    QString value;
+};
+
 // The raw bytes of a settings file, read and edited in memory the way the Windows profile functions
 // read such files: section and key names match regardless of case, blanks around keys and values
 // are ignored, a value in matching quotes comes back without them, lines starting with ";" are
@@ -20,6 +26,10 @@ public:
 
     // The value of key in section, or nothing when the section or key is missing.
     std::optional<QString> value(const QString &section, const QString &key) const;
+
+    // The keys and values of section in the file's order, a key that comes twice included; empty
+    // when the section is missing.
+    QList<IniEntry> entries(const QString &section) const;
 
     // The file with the body of section (the lines after its header up to the next header) replaced
     // by entries, one per line. The header line and blank lines standing just before the next

@@ -1,6 +1,8 @@
 #pragma once
 #include <QImage>
+#include <QPageLayout>
 #include <QString>
+#include <QTransform>
 
 // The page a print command draws on. Coordinates are twips from the paper's top-left corner.
 // The first drawing begins the document; endDocument() prints the one page. An operation that
@@ -18,8 +20,19 @@ public:
     virtual bool drawBox(float x1, float y1, float x2, float y2, int colour) = 0;
     // A full, unfilled circle outline in black.
     virtual bool drawCircle(float centreX, float centreY, float radius) = 0;
+    // The calibration test sheet over the whole page, placed as the printer places a page
+    // uncorrected, since it is what measures the printer.
+    virtual bool drawTestSheet() = 0;
     virtual bool endDocument() = 0;
     // Drops a page that a failed command left open, so nothing half drawn is printed.
     virtual void abortDocument() = 0;
     virtual QString errorString() const = 0;
+    // The printer the next page goes to, as last confirmed in the printer dialog; empty when the
+    // page goes to a PDF file, which is exact and never calibrated.
+    virtual QString printerName() const = 0;
+    // The paper of the next page, with the printer's unprintable margins as its minimum margins.
+    virtual QPageLayout pageLayout() const = 0;
+    // What pages to this printer are drawn through, from the twips meant to the twips drawn: the
+    // printer's calibration, or the identity when it has none.
+    virtual QTransform calibration() const = 0;
 };

@@ -1,5 +1,8 @@
 #include "platform/QtPrinterService.h"
 
+#include "core/PageRenderer.h"
+#include "platform/CalibrationStore.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -7,66 +10,72 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+
 namespace {
-constexpr int twipsUnit = 1;
 constexpr double twipsPerInch = 1440;
 // Qt's CUPS print engine takes the job's options as a list: name, value, name, value...
 constexpr auto cupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
-// Pictures are opaque: transparent parts print white, never what lies beneath.
-QImage opaque(const QImage &picture)
-{
-    if (!picture.hasAlphaChannel())
-        return picture;
-    QImage flat(picture.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, picture);
-    return flat;
-}
 } // namespace
 
-QtPrinterService::QtPrinterService(QPrinter &printer)
+QtPrinterService::QtPrinterService(QPrinter &printer, const CalibrationStore *calibrations)
     : m_printer(printer)
+    , m_calibrations(calibrations)
 {}
 
 bool QtPrinterService::setDrawingSetting(int value)
 {
-    if (value != twipsUnit)
-        return fail(QStringLiteral("Coordinate unit %1 is not supported.").arg(value));
-    return true;
+    return m_page.setDrawingSetting(value);
 }
 
 bool QtPrinterService::drawPicture(const QImage &picture, float x, float y, double width,
                                    double height)
 {
-    if (picture.isNull())
-        return fail(QStringLiteral("The slot has no picture to print."));
-    m_page.append({Drawing::Kind::Picture, QRectF(x, y, width, height), opaque(picture), {}});
-    return true;
+    return m_page.drawPicture(picture, x, y, width, height);
 }
 
 bool QtPrinterService::drawBox(float x1, float y1, float x2, float y2, int colour)
 {
-    m_page.append({Drawing::Kind::Box,
-                   QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(),
-                   {},
-                   QColor(QRgb(colour))});
-    return true;
+    return m_page.drawBox(x1, y1, x2, y2, colour);
 }
 
 bool QtPrinterService::drawCircle(float centreX, float centreY, float radius)
 {
-    const QPointF centre(centreX, centreY);
-    const QPointF corner(radius, radius);
-    m_page.append(
-        {Drawing::Kind::Circle, QRectF(centre - corner, centre + corner), {}, QColor(Qt::black)});
-    return true;
+    return m_page.drawCircle(centreX, centreY, radius);
+}
+
+bool QtPrinterService::drawTestSheet()
+{
+    return m_page.drawTestSheet();
+}
+
+QString QtPrinterService::errorString() const
+{
+    return m_error.isEmpty() ? m_page.errorString() : m_error;
+}
+
+QString QtPrinterService::printerName() const
+{
+    return m_printer.outputFormat() == QPrinter::NativeFormat ? m_printer.printerName() : QString();
+}
+
+QPageLayout QtPrinterService::pageLayout() const
+{
+    return m_printer.pageLayout();
+}
+
+QTransform QtPrinterService::calibration() const
+{
+    const QString name = printerName();
+    if (!m_calibrations || name.isEmpty())
+        return {};
+    const std::optional<PrinterCalibration> found = m_calibrations->find(name);
+    return found ? found->correction() : QTransform();
 }
 
 bool QtPrinterService::endDocument()
 {
-    const QList<Drawing> page = std::exchange(m_page, {});
+    const QList<PageDrawing> page = m_page.takePage();
     m_error.clear();
 
     if (const QString reason = unavailableReason(); !reason.isEmpty())
@@ -86,9 +95,15 @@ bool QtPrinterService::endDocument()
         return fail(QStringLiteral("The printer \"%1\" could not start the page.")
                         .arg(m_printer.printerName()));
     }
-    painter.scale(m_printer.logicalDpiX() / twipsPerInch, m_printer.logicalDpiY() / twipsPerInch);
-    for (const Drawing &drawing : page)
-        paint(painter, drawing);
+    const QTransform exact = QTransform::fromScale(m_printer.logicalDpiX() / twipsPerInch,
+                                                   m_printer.logicalDpiY() / twipsPerInch);
+    // The test sheet measures the printer as it is, so it is never corrected.
+    const bool testSheet = std::any_of(page.begin(), page.end(), [](const PageDrawing &drawing) {
+        return drawing.kind == PageDrawing::Kind::TestSheet;
+    });
+    const QSizeF paperTwips =
+        m_printer.pageLayout().fullRect(QPageLayout::Point).size() * (twipsPerInch / 72);
+    PageRenderer(paperTwips, testSheet ? exact : calibration() * exact).render(&painter, page);
     if (!painter.end())
         return fail(QStringLiteral("The printer \"%1\" could not finish the page.")
                         .arg(m_printer.printerName()));
@@ -97,7 +112,8 @@ bool QtPrinterService::endDocument()
 
 void QtPrinterService::abortDocument()
 {
-    m_page.clear();
+    m_page.abortDocument();
+    m_error.clear();
 }
 
 bool QtPrinterService::fail(const QString &reason)
@@ -132,25 +148,4 @@ void QtPrinterService::keepPrintedSize()
             options << QLatin1String(name) << QLatin1String(value);
     }
     engine->setProperty(cupsOptionsKey, options);
-}
-
-void QtPrinterService::paint(QPainter &painter, const Drawing &drawing) const
-{
-    switch (drawing.kind) {
-    case Drawing::Kind::Picture:
-        painter.drawImage(drawing.rect, drawing.picture);
-        break;
-    case Drawing::Kind::Box:
-    case Drawing::Kind::Circle: {
-        QPen pen(drawing.colour, penWidthTwips);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        if (drawing.kind == Drawing::Kind::Box)
-            painter.drawRect(drawing.rect);
-        else
-            painter.drawEllipse(drawing.rect);
-        break;
-    }
-    }
 }

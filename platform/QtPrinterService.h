@@ -1,47 +1,42 @@
 #pragma once
+#include "platform/PageRecorder.h"
 #include "platform/PrinterService.h"
 
-#include <QColor>
-#include <QList>
-#include <QRectF>
+#include <QTransform>
 
-class QPainter;
+class CalibrationStore;
 class QPrinter;
 
 // Prints on the QPrinter that the printer dialog set up. The drawings of a page are collected and
-// painted in one go at endDocument(), full page at the printer's own resolution, so a failed
-// command leaves nothing on the printer.
+// painted by the page renderer in one go at endDocument(), full page at the printer's own
+// resolution, so a failed command leaves nothing on the printer. A page to a printer with a
+// calibration in the store is drawn through it, so it lands where it was meant on that printer's
+// paper.
 class QtPrinterService final : public PrinterService
 {
 public:
-    explicit QtPrinterService(QPrinter &printer);
+    // Without a store no page is calibrated.
+    explicit QtPrinterService(QPrinter &printer, const CalibrationStore *calibrations = nullptr);
 
     bool setDrawingSetting(int value) override;
     bool drawPicture(const QImage &picture, float x, float y, double width, double height) override;
     bool drawBox(float x1, float y1, float x2, float y2, int colour) override;
     bool drawCircle(float centreX, float centreY, float radius) override;
+    bool drawTestSheet() override;
     bool endDocument() override;
     void abortDocument() override;
-    QString errorString() const override { return m_error; }
-
-    // Outlines are this wide: 0.18 mm, thin but plainly visible on paper.
-    static constexpr double penWidthTwips = 10;
+    QString errorString() const override;
+    QString printerName() const override;
+    QPageLayout pageLayout() const override;
+    QTransform calibration() const override;
 
 private:
-    struct Drawing
-    {
-        enum class Kind { Picture, Box, Circle } kind;
-        QRectF rect; // twips; a circle's bounding square
-        QImage picture;
-        QColor colour;
-    };
-
     bool fail(const QString &reason);
     QString unavailableReason() const;
     void keepPrintedSize();
-    void paint(QPainter &painter, const Drawing &drawing) const;
 
     QPrinter &m_printer;
-    QList<Drawing> m_page;
+    const CalibrationStore *m_calibrations;
+    PageRecorder m_page;
     QString m_error;
 };

@@ -5,10 +5,10 @@
 #include "app/WindowBackground.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SettingsFile.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,7 +132,7 @@ void frmInstallning::Form_Load()
 
 QString frmInstallning::settingsFilePath() const
 {
-    return m_folder.path() + QDir::separator() + QStringLiteral("Sleevit.ini");
+    return ::settingsFilePath(m_folder);
 }
 
 void frmInstallning::ini_in()

@@ -50,6 +50,8 @@ private slots:
     void readString();
     void readStringWithoutReadableFile_data();
     void readStringWithoutReadableFile();
+    void readSection_data();
+    void readSection();
     void replaceSection_data();
     void replaceSection();
     void replaceSectionCreatesMissingFile();
@@ -214,6 +216,40 @@ void TestIniFile::readStringWithoutReadableFile()
 
     QCOMPARE(IniFile().readString(scene.path(), section, QStringLiteral("CoverTyp1"), fallback, 20),
              fallback);
+}
+
+void TestIniFile::readSection_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("entries"); // key=value as read
+
+    QTest::newRow("in the file's order, a key twice")
+        << QByteArray("[Sleevit]\nB=2\nA=1\nB=3\n")
+        << QStringList{QStringLiteral("B=2"), QStringLiteral("A=1"), QStringLiteral("B=3")};
+    QTest::newRow("comments and lines without an equals sign passed over")
+        << QByteArray("[Sleevit]\n; A=0\nplain\n\n A = 1 \n") << QStringList{QStringLiteral("A=1")};
+    QTest::newRow("ends at the next header, other sections left out")
+        << QByteArray("[Before]\nX=1\n[sleevit]\r\nA=\"quoted\"\r\n[After]\r\nY=2\r\n")
+        << QStringList{QStringLiteral("A=quoted")};
+    QTest::newRow("Windows-1252 decoded")
+        << QByteArray("[Sleevit]\nSk\xe4rm=bl\xe5\n") << QStringList{QStringLiteral("Skärm=blå")};
+    QTest::newRow("only the first of two equal sections")
+        << QByteArray("[Sleevit]\nA=1\n[Sleevit]\nB=2\n") << QStringList{QStringLiteral("A=1")};
+    QTest::newRow("missing section") << QByteArray("[Other]\nA=1\n") << QStringList();
+    QTest::newRow("empty section") << QByteArray("[Sleevit]\n[Other]\nA=1\n") << QStringList();
+}
+
+void TestIniFile::readSection()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, entries);
+
+    const QString path = settingsPath();
+    QVERIFY(writeFile(path, content));
+    QStringList read;
+    for (const IniEntry &entry : IniFile().readSection(path, section))
+        read << entry.key + QLatin1Char('=') + entry.value;
+    QCOMPARE(read, entries);
 }
 
 void TestIniFile::replaceSection_data()

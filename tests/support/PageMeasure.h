@@ -77,9 +77,11 @@ public:
         }
     };
 
-    // A strip 3 mm long centred on `nominal`: Qt::Horizontal across a left or right edge, around
-    // the row `along`; Qt::Vertical across a top or bottom edge, around the column `along`.
-    Strip strip(Qt::Orientation across, double nominal, double along) const
+    // A strip 2 * halfSpanMm long centred on `nominal`: Qt::Horizontal across a left or right
+    // edge, around the row `along`; Qt::Vertical across a top or bottom edge, around the column
+    // `along`.
+    Strip strip(Qt::Orientation across, double nominal, double along,
+                double halfSpanMm = defaultHalfSpanMm) const
     {
         const int halfSpan = int(halfSpanMm / 25.4 * m_dpi);
         Strip p;
@@ -120,7 +122,7 @@ public:
     }
 
 private:
-    static constexpr double halfSpanMm = 1.5;
+    static constexpr double defaultHalfSpanMm = 1.5;
     static constexpr int halfThickness = 4;
 
     QImage render(const QRect &area) const

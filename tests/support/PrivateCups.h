@@ -1,6 +1,7 @@
 #pragma once
 // The private CUPS daemon of private_cups.py, run as a child process for the length of a test.
-// Once started, this process prints through it: CUPS_SERVER points at its socket.
+// Once started, this process prints through it: CUPS_SERVER points at its socket. Beside the exact
+// default queue it has a misaligned one, which moves and scales every page by a known amount.
 #include <QProcess>
 #include <QTest>
 
@@ -8,6 +9,16 @@ class PrivateCups
 {
 public:
     static constexpr const char *queue = "sleevit-test";
+    static constexpr const char *misalignedQueue = "sleevit-misaligned";
+
+    // What the misaligned queue does: a point meant x mm from the paper's left edge lands at
+    // x * scale + offsetX, and likewise down the page.
+    struct Misalignment
+    {
+        double offsetX = 0;
+        double offsetY = 0;
+        double scale = 1;
+    };
 
     // Call before anything in the process asks CUPS for printers.
     bool start()
@@ -15,9 +26,11 @@ public:
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(SLEEVIT_PYTHON), {QStringLiteral(PRIVATE_CUPS_SCRIPT)});
         const QStringList ready = answer(30000).split(QLatin1Char(' '));
-        if (ready.size() != 3 || ready.first() != QLatin1String("ready"))
+        if (ready.size() != 7 || ready.first() != QLatin1String("ready"))
             return false;
         m_page = ready.at(2);
+        m_misalignedPage = ready.at(3);
+        m_misalignment = {ready.at(4).toDouble(), ready.at(5).toDouble(), ready.at(6).toDouble()};
         qputenv("CUPS_SERVER", ready.at(1).toLocal8Bit());
         return true;
     }
@@ -31,7 +44,10 @@ public:
 
     // Where the queue's printed page lands.
     QString page() const { return m_page; }
+    QString misalignedPage() const { return m_misalignedPage; }
+    Misalignment misalignment() const { return m_misalignment; }
     bool waitForEmptyQueue() { return command("wait"); }
+    bool waitForEmptyMisalignedQueue() { return command("wait-misaligned"); }
     bool removeQueue() { return command("remove"); }
     bool addQueue() { return command("add"); }
 
@@ -53,4 +69,6 @@ private:
 
     QProcess m_process;
     QString m_page;
+    QString m_misalignedPage;
+    Misalignment m_misalignment;
 };

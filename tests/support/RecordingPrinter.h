@@ -30,9 +30,13 @@ public:
         return record(QStringLiteral("circle %1 %2 %3")
                           .arg(number(centreX), number(centreY), number(radius)));
     }
+    bool drawTestSheet() override { return record(QStringLiteral("test sheet")); }
     bool endDocument() override { return record(QStringLiteral("end")); }
     void abortDocument() override { operations.append(QStringLiteral("abort")); }
     QString errorString() const override { return QStringLiteral("the test printer failed"); }
+    QString printerName() const override { return name; }
+    QPageLayout pageLayout() const override { return paper; }
+    QTransform calibration() const override { return correction; }
 
     // Exact values: a float is printed as the float it is, a double with all its digits.
     static QString number(float value) { return QString::number(value, 'g', 9); }
@@ -41,6 +45,9 @@ public:
     QStringList operations;
     QList<QImage> pictures;
     int failAt = -1;
+    QString name = QStringLiteral("test printer");
+    QPageLayout paper{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()};
+    QTransform correction;
 
 private:
     bool record(const QString &operation)

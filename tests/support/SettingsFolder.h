@@ -2,6 +2,7 @@
 // A temporary program folder with a Sleevit.ini written from the test's own bytes, and the store
 // of user cover types loaded from it.
 #include "app/Services.h"
+#include "platform/CalibrationStore.h"
 #include "platform/IniFile.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/QtPictureLoader.h"
@@ -46,7 +47,7 @@ public:
     Services services()
     {
         return {messages,   m_folder, browser,    registry, processes,
-                fileDialog, pictures, dlgPrinter, printer};
+                fileDialog, pictures, dlgPrinter, printer,  m_calibrations};
     }
 
     RecordingMessageBox messages;
@@ -62,5 +63,6 @@ private:
     QTemporaryDir m_dir;
     IniFile m_ini;
     FixedFolder m_folder;
+    CalibrationStore m_calibrations{m_ini, m_folder};
     LoadOnDemand<frmInstallning> m_preferences;
 };

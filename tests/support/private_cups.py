@@ -1,12 +1,16 @@
-"""A private CUPS daemon with one PDF queue, for tests that print through real CUPS.
+"""A private CUPS daemon with two PDF queues, for tests that print through real CUPS: an exact one,
+the default, and a misaligned one that moves and shrinks every page the way a real printer's paper
+feed and print head do, by a known amount.
 
 It lives in a temporary folder of its own, listens only on a unix socket there, and never
 touches the machine's own printer setup. Programs reach it with CUPS_SERVER set to the socket.
 
 Used from Python (harness.py) as a class, and from the C++ tests as a child process:
     python3 private_cups.py
-prints "ready <socket> <page path>", then answers one command a line on stdin:
+prints "ready <socket> <page path> <misaligned page path> <offset x mm> <offset y mm> <scale>",
+then answers one command a line on stdin:
     wait    -> "done" once the queue is empty, or "timeout"
+    wait-misaligned -> the same for the misaligned queue
     remove  -> deletes the queue, "done"
     add     -> creates the queue again, "done"
 and stops the daemon when stdin ends.
@@ -23,6 +27,32 @@ QUEUE = "sleevit-test"
 # A printer that takes PDF: jobs pass CUPS' real PDF filter (pdftopdf) and land in a file.
 PPD = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"
 
+MISALIGNED_QUEUE = "sleevit-misaligned"
+# What the misaligned queue does to a page: a point meant x mm from the paper's left edge and y mm
+# from its top lands at x * SCALE + OFFSET_X, y * SCALE + OFFSET_Y (1.3 mm right, 0.8 mm up).
+OFFSET_X_MM = 1.3
+OFFSET_Y_MM = -0.8
+SCALE = 0.995
+
+# The misaligned queue's last filter: Ghostscript rewrites the PDF with every page moved and
+# scaled. PDF counts upwards from the bottom edge, hence the page height in the vertical move.
+MISALIGN_FILTER = """#!/bin/sh
+# CUPS filter: job user title copies options [file]. It runs as lp, which may not write to the
+# daemon's own temporary folder, so it works in one of its own.
+work=$(mktemp -d /tmp/sleevit-misalign.XXXXXX) || exit 1
+trap 'rm -rf "$work"' EXIT
+export TMPDIR="$work"
+input="$6"
+if [ -z "$input" ]; then
+    input="$work/in.pdf"
+    cat > "$input"
+fi
+gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pdfwrite -dAutoFilterColorImages=false \\
+    -sColorImageFilter=FlateEncode -sOutputFile=- \\
+    -c "<</BeginPage {{pop {ox} currentpagedevice /PageSize get 1 get {one_less} mul {oy} sub \\
+    translate {scale} {scale} scale}}>> setpagedevice" -f "$input"
+"""
+
 
 class PrivateCups:
     def __init__(self):
@@ -33,6 +63,7 @@ class PrivateCups:
             os.mkdir(self.path(name))
         self.socket = self.path("cups.sock")
         self.page = self.path("out", "page.pdf")
+        self.misaligned_page = self.path("out", "misaligned.pdf")
         self.env = dict(os.environ, CUPS_SERVER=self.socket)
         self._write_config()
         self.log = open(self.path("log", "cupsd.out"), "wb")
@@ -42,6 +73,7 @@ class PrivateCups:
         try:
             self._wait_until_listening()
             self.add_queue()
+            self._add_misaligned_queue()
         except Exception:
             self.stop()
             raise
@@ -108,14 +140,31 @@ DefaultAuthType None
                   "-o", "print-scaling-default=none")
         self._run("lpadmin", "-d", QUEUE)
 
+    def _add_misaligned_queue(self):
+        points = 72 / 25.4
+        os.mkdir(self.path("filter"))
+        filter_path = self.path("filter", "misalign")
+        with open(filter_path, "w") as script:
+            script.write(MISALIGN_FILTER.format(ox=OFFSET_X_MM * points, oy=OFFSET_Y_MM * points,
+                                                one_less=1 - SCALE, scale=SCALE))
+        os.chmod(filter_path, 0o755)
+        ppd_path = self.path("misaligned.ppd")
+        with open(PPD) as source, open(ppd_path, "w") as ppd:
+            for line in source:
+                if line.startswith("*cupsFilter:"):
+                    line = f'*cupsFilter: "application/vnd.cups-pdf 0 {filter_path}"\n'
+                ppd.write(line)
+        self._run("lpadmin", "-p", MISALIGNED_QUEUE, "-E", "-v", "file://" + self.misaligned_page,
+                  "-P", ppd_path, "-o", "print-scaling-default=none")
+
     def remove_queue(self):
         self._run("lpadmin", "-x", QUEUE)
 
-    def wait_for_empty_queue(self, timeout=60):
+    def wait_for_empty_queue(self, timeout=60, queue=QUEUE):
         """True once no job of the queue is pending or printing."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            jobs = subprocess.run(["lpstat", "-o", QUEUE], env=self.env, capture_output=True,
+            jobs = subprocess.run(["lpstat", "-o", queue], env=self.env, capture_output=True,
                                   text=True, timeout=30)
             if jobs.returncode == 0 and not jobs.stdout.strip():
                 return True
@@ -137,11 +186,15 @@ DefaultAuthType None
 def serve():
     cups = PrivateCups()
     try:
-        print("ready", cups.socket, cups.page, flush=True)
+        print("ready", cups.socket, cups.page, cups.misaligned_page, OFFSET_X_MM, OFFSET_Y_MM, SCALE,
+              flush=True)
         for line in sys.stdin:
             command = line.strip()
             if command == "wait":
                 print("done" if cups.wait_for_empty_queue() else "timeout", flush=True)
+            elif command == "wait-misaligned":
+                print("done" if cups.wait_for_empty_queue(queue=MISALIGNED_QUEUE) else "timeout",
+                      flush=True)
             elif command == "remove":
                 cups.remove_queue()
                 print("done", flush=True)

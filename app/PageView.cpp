@@ -1,0 +1,77 @@
+#include "app/PageView.h"
+
+#include "core/PageRenderer.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr double twipsPerPoint = 20;
+} // namespace
+
+PageView::PageView(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PageView::setPage(const QPageLayout &paper, const QTransform &calibration,
+                       const QList<PageDrawing> &page)
+{
+    m_paper = paper;
+    m_calibration = calibration;
+    m_page = page;
+    resize(sizeHint());
+    update();
+}
+
+void PageView::setZoom(double pixelsPerTwip)
+{
+    m_pixelsPerTwip = pixelsPerTwip;
+    resize(sizeHint());
+    update();
+}
+
+QSizeF PageView::paperTwips() const
+{
+    return m_paper.fullRect(QPageLayout::Point).size() * twipsPerPoint;
+}
+
+QSize PageView::sizeHint() const
+{
+    return (paperTwips() * m_pixelsPerTwip).toSize() + QSize(2 * border, 2 * border);
+}
+
+void PageView::paintPage(QPainter *painter, double pixelsPerTwip) const
+{
+    const QSizeF paper = paperTwips();
+    const QRectF sheet(QPointF(0, 0), paper * pixelsPerTwip);
+    painter->save();
+    painter->fillRect(sheet, Qt::white);
+
+    QTransform twipsToView = painter->transform();
+    twipsToView.scale(pixelsPerTwip, pixelsPerTwip);
+    PageRenderer(paper, m_calibration * twipsToView).render(painter, m_page);
+
+    // What the printer cannot print, shaded over whatever runs into it.
+    QPageLayout inPoints = m_paper;
+    inPoints.setUnits(QPageLayout::Point);
+    const QMarginsF margins = inPoints.minimumMargins() * (twipsPerPoint * pixelsPerTwip);
+    QPainterPath unprintable;
+    unprintable.addRect(sheet);
+    unprintable.addRect(sheet.marginsRemoved(margins));
+    painter->fillPath(unprintable, QBrush(QColor(0, 0, 0, 40), Qt::BDiagPattern));
+
+    painter->setPen(QPen(Qt::black, 0));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(sheet);
+    painter->restore();
+}
+
+void PageView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().dark());
+    painter.translate(border, border);
+    paintPage(&painter, m_pixelsPerTwip);
+}

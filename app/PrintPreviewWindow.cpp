@@ -1,0 +1,218 @@
+#include "app/PrintPreviewWindow.h"
+
+#include "app/PageView.h"
+#include "platform/MessageBox.h"
+#include "platform/PageRecorder.h"
+#include "platform/PrinterDialog.h"
+#include "platform/PrinterService.h"
+#include "print/PrintJob.h"
+#include "print/SlotRendering.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr double zoomStep = 1.25;
+constexpr double minZoom = 0.005; // pixels per twip: an A4 page some 60 pixels high
+constexpr double maxZoom = 1.0;   // about 16 times real size
+
+QPushButton *addButton(QBoxLayout *row, const QString &caption, const QString &accessibleName,
+                       QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setAccessibleName(accessibleName);
+    button->setAutoDefault(false);
+    row->addWidget(button);
+    return button;
+}
+
+// A copy no larger than the screen: the preview never needs more, and a full 24-megapixel photo
+// would make every repaint slow.
+QImage screenSized(const QImage &picture)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize limit =
+        screen ? (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize() : QSize(1920, 1080);
+    if (picture.width() <= limit.width() && picture.height() <= limit.height())
+        return picture;
+    // Halve quickly to about twice the size, then filter once: smooth for a fraction of the time.
+    QImage copy = picture;
+    while (copy.width() > 4 * limit.width() || copy.height() > 4 * limit.height())
+        copy = copy.scaled(copy.size() / 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return copy.scaled(limit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+} // namespace
+
+PrintPreviewWindow::PrintPreviewWindow(PrinterDialog &dialog, PrinterService &printer,
+                                       MessageBox &messages)
+    : m_dialog(dialog)
+    , m_printer(printer)
+    , m_messages(messages)
+{
+    setObjectName(QStringLiteral("PrintPreviewWindow"));
+    setWindowTitle(QStringLiteral("Print Preview"));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *buttons = new QHBoxLayout;
+    m_printButton = addButton(buttons, QStringLiteral("&Print..."), QStringLiteral("Print"), this);
+    auto *fitButton =
+        addButton(buttons, QStringLiteral("&Fit Page"), QStringLiteral("Fit page"), this);
+    auto *realButton =
+        addButton(buttons, QStringLiteral("&100 %"), QStringLiteral("Real size, 100 %"), this);
+    auto *inButton =
+        addButton(buttons, QStringLiteral("Zoom &In"), QStringLiteral("Zoom in"), this);
+    auto *outButton =
+        addButton(buttons, QStringLiteral("Zoom &Out"), QStringLiteral("Zoom out"), this);
+    m_zoomLabel = new QLabel(this);
+    m_zoomLabel->setAccessibleName(QStringLiteral("Zoom"));
+    buttons->addWidget(m_zoomLabel);
+    buttons->addStretch(1);
+    m_closeButton = addButton(buttons, QStringLiteral("&Close"), QStringLiteral("Close"), this);
+    layout->addLayout(buttons);
+
+    m_paperLabel = new QLabel(this);
+    m_paperLabel->setAccessibleName(QStringLiteral("Paper"));
+    layout->addWidget(m_paperLabel);
+    m_message = new QLabel(this);
+    m_message->setWordWrap(true);
+    m_message->setAccessibleName(QStringLiteral("Message"));
+    layout->addWidget(m_message);
+
+    m_view = new PageView;
+    m_view->setAccessibleName(QStringLiteral("Page"));
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidget(m_view);
+    m_scroll->setAlignment(Qt::AlignCenter);
+    m_scroll->setAccessibleName(QStringLiteral("Page"));
+    layout->addWidget(m_scroll, 1);
+
+    connect(m_printButton, &QPushButton::clicked, this, &PrintPreviewWindow::print);
+    connect(fitButton, &QPushButton::clicked, this, &PrintPreviewWindow::fitPage);
+    connect(realButton, &QPushButton::clicked, this, &PrintPreviewWindow::realSize);
+    connect(inButton, &QPushButton::clicked, this, [this] { zoomBy(zoomStep); });
+    connect(outButton, &QPushButton::clicked, this, [this] { zoomBy(1 / zoomStep); });
+    connect(m_closeButton, &QPushButton::clicked, this, &LoadableWindow::unload);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size() * 3 / 4);
+}
+
+void PrintPreviewWindow::showSlots(const QList<SlotInputs> &printSlots)
+{
+    m_slots = printSlots;
+    m_screenSlots = printSlots;
+    for (SlotInputs &slot : m_screenSlots)
+        slot.picture = screenSized(slot.picture);
+    m_fitting = true;
+    refresh();
+}
+
+void PrintPreviewWindow::refresh()
+{
+    const QPageLayout paper = m_printer.pageLayout();
+    const QString printerName = m_printer.printerName();
+    const QTransform calibration = m_printer.calibration();
+    m_paperLabel->setText(
+        QStringLiteral("%1 on %2%3")
+            .arg(paper.pageSize().name(),
+                 printerName.isEmpty() ? QStringLiteral("Print to File (PDF)") : printerName,
+                 calibration.isIdentity() ? QString() : QStringLiteral(", calibrated")));
+
+    // The print command's own steps: every slot measured before any is drawn, and a field that
+    // is not a number prints nothing.
+    QList<SlotGeometry> geometries;
+    for (const SlotInputs &slot : m_screenSlots) {
+        const std::optional<SlotGeometry> geometry = slot_measure(slot);
+        if (!geometry)
+            break;
+        geometries.append(*geometry);
+    }
+    PageRecorder page;
+    bool printable = geometries.size() == m_screenSlots.size();
+    for (qsizetype i = 0; printable && i < m_screenSlots.size(); ++i)
+        printable = slot_draw(m_screenSlots.at(i), geometries.at(i), page);
+    m_message->setText(printable ? QString()
+                                 : QStringLiteral("Nothing would print: a size or position field "
+                                                  "does not hold a number. Correct it in the main "
+                                                  "window and open the preview again."));
+    m_message->setVisible(!printable);
+    m_printButton->setEnabled(printable);
+    m_view->setPage(paper, calibration, printable ? page.page() : QList<PageDrawing>());
+    if (m_fitting)
+        fitPage();
+}
+
+void PrintPreviewWindow::fitPage()
+{
+    m_fitting = true;
+    const QSizeF paper = m_view->paperTwips();
+    if (paper.isEmpty())
+        return;
+    const QSize room = m_scroll->viewport()->size() - QSize(24, 24);
+    setZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
+}
+
+void PrintPreviewWindow::realSize()
+{
+    m_fitting = false;
+    const QScreen *screen = this->screen();
+    // Window coordinates count logical pixels; the screen's physical size tells how many a real
+    // inch holds.
+    const double dpi = screen ? screen->physicalDotsPerInch() / screen->devicePixelRatio() : 96;
+    setZoom(dpi / 1440);
+}
+
+void PrintPreviewWindow::zoomBy(double factor)
+{
+    m_fitting = false;
+    setZoom(m_view->zoom() * factor);
+}
+
+void PrintPreviewWindow::setZoom(double pixelsPerTwip)
+{
+    m_view->setZoom(std::clamp(pixelsPerTwip, minZoom, maxZoom));
+    const QScreen *screen = this->screen();
+    const double realSize =
+        screen ? screen->physicalDotsPerInch() / screen->devicePixelRatio() / 1440 : 96.0 / 1440;
+    m_zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(100 * m_view->zoom() / realSize)));
+}
+
+void PrintPreviewWindow::print()
+{
+    PrintJob(m_dialog, m_printer, m_messages).run(m_slots);
+    // The dialog may have changed the printer or the paper: show what the next print would be.
+    refresh();
+}
+
+void PrintPreviewWindow::resizeEvent(QResizeEvent *event)
+{
+    LoadableWindow::resizeEvent(event);
+    if (m_fitting)
+        fitPage();
+}
+
+void PrintPreviewWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        m_closeButton->click();
+        return;
+    }
+    if (event->matches(QKeySequence::ZoomIn)) {
+        zoomBy(zoomStep);
+        return;
+    }
+    if (event->matches(QKeySequence::ZoomOut)) {
+        zoomBy(1 / zoomStep);
+        return;
+    }
+    LoadableWindow::keyPressEvent(event);
+}

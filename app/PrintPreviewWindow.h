@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/WindowLife.h"
+#include "print/SlotInputs.h"
+
+class MessageBox;
+class PageView;
+class PrinterDialog;
+class PrinterService;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+// The page that Print (A+B) would print now, on the paper of the printer last confirmed and
+// through its calibration, with zoom and a Print button that prints exactly what is shown. The
+// pictures are shown from screen-sized copies; Print uses the full pictures.
+class PrintPreviewWindow : public LoadableWindow
+{
+    Q_OBJECT
+public:
+    PrintPreviewWindow(PrinterDialog &dialog, PrinterService &printer, MessageBox &messages);
+
+    // Shows these slots, as the print command would draw them, and fits the page to the window.
+    void showSlots(const QList<SlotInputs> &printSlots);
+
+    PageView *pageView() const { return m_view; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+    void fitPage();
+    void realSize();
+    void zoomBy(double factor);
+    void setZoom(double pixelsPerTwip);
+    void print();
+
+    PrinterDialog &m_dialog;
+    PrinterService &m_printer;
+    MessageBox &m_messages;
+    QList<SlotInputs> m_slots;
+    QList<SlotInputs> m_screenSlots;
+    bool m_fitting = true;
+
+    QLabel *m_paperLabel = nullptr;
+    QLabel *m_message = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    PageView *m_view = nullptr;
+    QLabel *m_zoomLabel = nullptr;
+    QPushButton *m_printButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+};

@@ -1,0 +1,158 @@
+// Printer calibrations kept in Sleevit.ini beside the user cover types, through the real INI file
+// service, on files written by the program's Windows versions.
+#include "platform/CalibrationStore.h"
+#include "platform/IniFile.h"
+#include "support/SettingsFolder.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+// As Windows leaves it: CRLF, Windows-1252 ("\xe4" is a-umlaut), a section of another program
+// before ours, a comment, and a section after ours.
+const QByteArray windowsFile = "; Sleevit settings\r\n"
+                               "[Other]\r\n"
+                               "Colour=r\xe4tt\r\n"
+                               "\r\n"
+                               "[Sleevit]\r\n"
+                               "CoverTyp1=Sk\xe4rm\r\n"
+                               "CoverHeight1=12\r\n"
+                               "CoverWidth1=11,8\r\n"
+                               "\r\n"
+                               "[Last]\r\n"
+                               "Key=value\r\n";
+
+const PrinterCalibration shifted{1.3, -0.8, 99.5, 99.5};
+const PrinterCalibration stretched{-2, 0.5, 101, 100.25};
+} // namespace
+
+class TestCalibrationStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keepsEveryOtherByte();
+    void printersKeepTheirOwn();
+    void printerNames_data();
+    void printerNames();
+    void preferencesSaveKeepsCalibrations();
+    void failedSave();
+};
+
+void TestCalibrationStore::keepsEveryOtherByte()
+{
+    SettingsFolder folder;
+    folder.write(windowsFile);
+    IniFile ini;
+    FixedFolder program(folder.programFolder());
+    CalibrationStore store(ini, program);
+
+    QVERIFY(!store.find(QStringLiteral("Office")));
+    QVERIFY(store.save(QStringLiteral("Office"), shifted).ok);
+    QCOMPARE(folder.read(), windowsFile + "[Printers]\r\nOffice=1.3,-0.8,99.5,99.5\r\n");
+    QCOMPARE(store.find(QStringLiteral("Office")), shifted);
+
+    // The section once there, a second save changes it in place and nothing else.
+    QVERIFY(store.save(QStringLiteral("Office"), stretched).ok);
+    QCOMPARE(folder.read(), windowsFile + "[Printers]\r\nOffice=-2,0.5,101,100.25\r\n");
+
+    QVERIFY(store.remove(QStringLiteral("Office")).ok);
+    QCOMPARE(folder.read(), windowsFile + "[Printers]\r\n");
+    QVERIFY(!store.find(QStringLiteral("Office")));
+}
+
+void TestCalibrationStore::printersKeepTheirOwn()
+{
+    SettingsFolder folder;
+    IniFile ini;
+    FixedFolder program(folder.programFolder());
+    CalibrationStore store(ini, program);
+
+    QVERIFY(store.save(QStringLiteral("first"), shifted).ok);
+    QVERIFY(store.save(QStringLiteral("second"), stretched).ok);
+    QCOMPARE(store.find(QStringLiteral("first")), shifted);
+    QCOMPARE(store.find(QStringLiteral("second")), stretched);
+    QVERIFY2(!store.find(QStringLiteral("third")), "a calibration of another printer applied");
+    // Print systems treat names regardless of case, so does the store.
+    QCOMPARE(store.find(QStringLiteral("FIRST")), shifted);
+
+    QVERIFY(store.save(QStringLiteral("First"), stretched).ok);
+    QVERIFY(store.remove(QStringLiteral("second")).ok);
+    QCOMPARE(store.find(QStringLiteral("first")), stretched);
+    QVERIFY(!store.find(QStringLiteral("second")));
+    QCOMPARE(folder.read(), QByteArray("[Printers]\nFirst=-2,0.5,101,100.25\n"));
+}
+
+void TestCalibrationStore::printerNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("plain queue") << "Office_Laser-2"
+                                 << "Office_Laser-2";
+    QTest::newRow("blank inside") << "HP LaserJet 4"
+                                  << "HP LaserJet 4";
+    QTest::newRow("blanks at the ends") << " edge "
+                                        << "%20edge%20";
+    QTest::newRow("equals sign") << "a=b"
+                                 << "a%3Db";
+    QTest::newRow("comment and section marks") << ";[x]"
+                                               << "%3B%5Bx%5D";
+    QTest::newRow("quotes") << "\"q'"
+                            << "%22q%27";
+    QTest::newRow("per cent") << "100%"
+                              << "100%25";
+    QTest::newRow("letter outside ASCII") << QStringLiteral("Skrivare \u00e5") << "Skrivare %C3%A5";
+}
+
+void TestCalibrationStore::printerNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, key);
+
+    QCOMPARE(CalibrationStore::keyFor(name), key);
+    SettingsFolder folder;
+    folder.write(windowsFile);
+    IniFile ini;
+    FixedFolder program(folder.programFolder());
+    CalibrationStore store(ini, program);
+    QVERIFY(store.save(name, shifted).ok);
+    QCOMPARE(store.find(name), shifted);
+    const QList<IniEntry> entries = ini.readSection(folder.iniPath(), CalibrationStore::section);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().key, key);
+}
+
+void TestCalibrationStore::preferencesSaveKeepsCalibrations()
+{
+    SettingsFolder folder;
+    folder.write(windowsFile);
+    IniFile ini;
+    FixedFolder program(folder.programFolder());
+    QVERIFY(CalibrationStore(ini, program).save(QStringLiteral("Office"), shifted).ok);
+    const QByteArray calibrated = folder.read();
+
+    frmInstallning &preferences = folder.preferences().loaded();
+    preferences.txtCoverHeight(1)->setText(QStringLiteral("13"));
+    QVERIFY(preferences.ini_out().ok);
+
+    const QByteArray saved = folder.read();
+    const QByteArray printers = "[Printers]\r\nOffice=1.3,-0.8,99.5,99.5\r\n";
+    QVERIFY(calibrated.endsWith(printers));
+    QVERIFY2(saved.endsWith(printers), saved.constData());
+    QVERIFY(saved.contains("CoverHeight1=13\r\n"));
+    QCOMPARE(CalibrationStore(ini, program).find(QStringLiteral("Office")), shifted);
+}
+
+void TestCalibrationStore::failedSave()
+{
+    SettingsFolder folder;
+    IniFile ini;
+    // A program folder that does not exist: nothing can be written there.
+    FixedFolder program(folder.programFolder() + QStringLiteral("/missing"));
+    const IniWriteResult result = CalibrationStore(ini, program).save(QStringLiteral("x"), shifted);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(QStringLiteral("missing/Sleevit.ini")),
+             qPrintable(result.error));
+}
+
+QTEST_MAIN(TestCalibrationStore)
+#include "tst_calibrationstore.moc"

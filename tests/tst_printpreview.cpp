@@ -1,0 +1,340 @@
+// The print preview against the real print: the preview painted into an image and the printed PDF
+// rendered at the same scale put every edge within a pixel of each other, with and without a
+// calibration; what it shows is what its Print button prints.
+#include "app/Form1.h"
+#include "app/PageView.h"
+#include "app/PrintPreviewWindow.h"
+#include "platform/CalibrationStore.h"
+#include "platform/IniFile.h"
+#include "platform/QtPrinterService.h"
+#include "print/PrintJob.h"
+#include "support/FixedFolder.h"
+#include "support/PrivateCups.h"
+#include "support/RecordingMessageBox.h"
+#include "support/ScriptedPrinterDialog.h"
+#include "support/SettingsFolder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+constexpr int dpi = 150;
+enum class Route { Pdf, CalibratedQueue };
+
+QImage solid(QColor colour, QSize size = {300, 300})
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+// A: a red square with its frame; B: a red disc label with its circle, partly over the paper's
+// right edge region.
+QList<SlotInputs> twoSlots()
+{
+    return {{"12", "12", "4", "1", solid(Qt::red), true, false},
+            {"11,8", "11,8", "6,5", "14", solid(Qt::red), false, true}};
+}
+
+bool isRed(QRgb rgb)
+{
+    return qRed(rgb) > 160 && qGreen(rgb) < 100 && qBlue(rgb) < 100;
+}
+
+bool isDark(QRgb rgb)
+{
+    return qGray(rgb) < 100 && !isRed(rgb);
+}
+
+// Where red and dark runs start and end along a row (or a column): what the eye compares. The
+// preview's paper edge, drawn on the outermost pixels, is left out.
+QList<int> transitions(const QImage &image, bool row, int at, bool (*kind)(QRgb))
+{
+    QList<int> found;
+    const int length = row ? image.width() : image.height();
+    bool inside = false;
+    for (int i = 3; i < length - 3; ++i) {
+        const bool now = kind(row ? image.pixel(i, at) : image.pixel(at, i));
+        if (now != inside)
+            found << i;
+        inside = now;
+    }
+    return found;
+}
+
+QImage previewImage(PrintPreviewWindow &preview)
+{
+    const PageView *view = preview.pageView();
+    const QSizeF paper = view->paperTwips() * (dpi / 1440.0);
+    QImage image(paper.toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view->paintPage(&painter, dpi / 1440.0);
+    return image;
+}
+
+QImage renderedPdf(const QString &pdf)
+{
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi),
+                                                QStringLiteral("-singlefile"), pdf});
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
+        return {};
+    return QImage::fromData(pdftoppm.readAllStandardOutput(), "PPM");
+}
+
+QString describe(const QList<int> &a, const QList<int> &b)
+{
+    QStringList texts;
+    for (const QList<int> &list : {a, b}) {
+        QStringList numbers;
+        for (int v : list)
+            numbers << QString::number(v);
+        texts << numbers.join(QLatin1Char(' '));
+    }
+    return texts.join(QStringLiteral(" | "));
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Route)
+
+class TestPrintPreview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void previewMatchesPrint_data();
+    void previewMatchesPrint();
+    void notANumberShowsAMessage();
+    void printsWhatIsShown();
+    void slotAAloneWithDoubleFront();
+    void fileMenuAccessKeys();
+    void keyboard();
+
+private:
+    PrivateCups m_cups;
+    QTemporaryDir m_dir;
+};
+
+void TestPrintPreview::initTestCase()
+{
+    QVERIFY2(m_cups.start(), "the private CUPS daemon did not start");
+    QVERIFY(m_dir.isValid());
+}
+
+void TestPrintPreview::previewMatchesPrint_data()
+{
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::newRow("PDF file, A4") << Route::Pdf << QPageSize::A4;
+    QTest::newRow("PDF file, Letter") << Route::Pdf << QPageSize::Letter;
+    QTest::newRow("calibrated CUPS queue, A4") << Route::CalibratedQueue << QPageSize::A4;
+}
+
+void TestPrintPreview::previewMatchesPrint()
+{
+    QFETCH(Route, route);
+    QFETCH(QPageSize::PageSizeId, paper);
+
+    IniFile ini;
+    FixedFolder folder(m_dir.path());
+    CalibrationStore store(ini, folder);
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = m_dir.filePath(QStringLiteral("preview.pdf"));
+    QString page = pdf;
+    if (route == Route::Pdf) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    } else {
+        printer.setPrinterName(QString::fromLatin1(PrivateCups::queue));
+        QVERIFY(store.save(printer.printerName(), {1.3, -0.8, 99.5, 99.5}).ok);
+        page = m_cups.page();
+        QFile::remove(page);
+    }
+    printer.setPageSize(QPageSize(paper));
+    QtPrinterService service(printer, &store);
+    ScriptedPrinterDialog dialog;
+    RecordingMessageBox messages;
+
+    PrintPreviewWindow preview(dialog, service, messages);
+    preview.showSlots(twoSlots());
+    const QImage shown = previewImage(preview);
+
+    QCOMPARE(PrintJob(dialog, service, messages).run(twoSlots()), PrintJob::Outcome::Printed);
+    if (route == Route::CalibratedQueue)
+        QVERIFY(m_cups.waitForEmptyQueue());
+    const QImage printed = renderedPdf(page);
+    QVERIFY2(!printed.isNull(), "the printed page could not be rendered");
+    QVERIFY2(std::abs(printed.width() - shown.width()) <= 1 &&
+                 std::abs(printed.height() - shown.height()) <= 1,
+             "the preview's paper is not the printed paper");
+
+    // Rows and columns through both slots, their frame and their circle.
+    auto px = [](double cm) {
+        return int(cm * 567 / 1440 * dpi);
+    };
+    const struct
+    {
+        bool row;
+        int at;
+    } lines[] = {{true, px(2)},  {true, px(7)},   {true, px(20)},
+                 {false, px(5)}, {false, px(10)}, {false, px(12.4)}};
+    for (const auto &line : lines) {
+        for (auto kind : {isRed, isDark}) {
+            const QList<int> inPreview = transitions(shown, line.row, line.at, kind);
+            const QList<int> onPaper = transitions(printed, line.row, line.at, kind);
+            QVERIFY2(!onPaper.isEmpty() || kind == isDark, "a line that crosses nothing");
+            bool same = inPreview.size() == onPaper.size();
+            for (qsizetype i = 0; same && i < onPaper.size(); ++i)
+                same = std::abs(inPreview.at(i) - onPaper.at(i)) <= 1;
+            QVERIFY2(same, qPrintable(QStringLiteral("%1 %2: preview vs paper %3")
+                                          .arg(line.row ? "row" : "column")
+                                          .arg(line.at)
+                                          .arg(describe(inPreview, onPaper))));
+        }
+    }
+    // Calibrated, the page is drawn where the printer moves it back from: 1.3 mm is 7 pixels.
+    const int redStart = transitions(shown, true, px(7), isRed).value(0);
+    if (route == Route::CalibratedQueue)
+        QVERIFY2(std::abs(redStart - px(4)) >= 6, qPrintable(QString::number(redStart)));
+    else
+        QVERIFY2(std::abs(redStart - px(4)) <= 1, qPrintable(QString::number(redStart)));
+}
+
+void TestPrintPreview::notANumberShowsAMessage()
+{
+    SettingsFolder settings;
+    PrintPreviewWindow preview(settings.dlgPrinter, settings.printer, settings.messages);
+    QList<SlotInputs> printSlots = twoSlots();
+    printSlots[1].x = QStringLiteral("abc");
+    preview.showSlots(printSlots);
+
+    const QImage shown = previewImage(preview);
+    for (int y = 0; y < shown.height(); y += 7) {
+        QVERIFY2(transitions(shown, true, y, isRed).isEmpty(), "a slot is shown");
+    }
+    bool told = false;
+    for (QLabel *label : preview.findChildren<QLabel *>())
+        told = told || label->text().startsWith(QStringLiteral("Nothing would print"));
+    QVERIFY(told);
+    for (QPushButton *button : preview.findChildren<QPushButton *>()) {
+        if (button->accessibleName() == QLatin1String("Print"))
+            QVERIFY(!button->isEnabled());
+    }
+}
+
+void TestPrintPreview::printsWhatIsShown()
+{
+    SettingsFolder settings;
+    PrintPreviewWindow preview(settings.dlgPrinter, settings.printer, settings.messages);
+    // Larger than any screen: the preview shows a copy, the print gets the picture itself.
+    const QImage large = solid(Qt::red, {12000, 200});
+    QList<SlotInputs> printSlots = twoSlots();
+    printSlots[0].picture = large;
+    preview.showSlots(printSlots);
+
+    QPushButton *print = nullptr;
+    for (QPushButton *button : preview.findChildren<QPushButton *>()) {
+        if (button->accessibleName() == QLatin1String("Print"))
+            print = button;
+    }
+    QVERIFY(print && print->isEnabled());
+    QTest::mouseClick(print, Qt::LeftButton);
+    QCOMPARE(settings.dlgPrinter.shown, 1);
+    QCOMPARE(settings.dlgPrinter.title, QStringLiteral("Print"));
+    QCOMPARE(settings.printer.pictures.size(), 2);
+    QCOMPARE(settings.printer.pictures.first().size(), large.size());
+
+    // The same operations as Print (A+B) records for these slots.
+    RecordingPrinter direct;
+    ScriptedPrinterDialog dialog;
+    RecordingMessageBox messages;
+    PrintJob(dialog, direct, messages).run(printSlots);
+    QCOMPARE(settings.printer.operations, direct.operations);
+}
+
+void TestPrintPreview::slotAAloneWithDoubleFront()
+{
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
+    QVERIFY(cboLeft);
+    cboLeft->setCurrentIndex(0);
+    QTest::keyClick(cboLeft, Qt::Key_Down); // picks "Sleevit Double Front"
+    QCOMPARE(cboLeft->currentText(), QStringLiteral("Sleevit Double Front"));
+
+    auto *mnuPreview = form.findChild<QAction *>(QStringLiteral("mnuPreview"));
+    QVERIFY(mnuPreview);
+    mnuPreview->trigger();
+    PrintPreviewWindow *preview = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<PrintPreviewWindow *>(window))
+            preview = found;
+    }
+    QVERIFY(preview && preview->isVisible());
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Print Preview"));
+    for (QPushButton *button : preview->findChildren<QPushButton *>()) {
+        if (button->accessibleName() == QLatin1String("Print"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QCOMPARE(settings.printer.pictures.size(), 1);
+}
+
+void TestPrintPreview::fileMenuAccessKeys()
+{
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    QMenu *file = form.menuBar()->findChild<QMenu *>(QStringLiteral("mnuFile"));
+    QVERIFY(file);
+    QStringList captions;
+    QString keys;
+    for (QAction *action : file->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QString text = action->text();
+        captions << QString(text).remove(QLatin1Char('&'));
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(text));
+        const QChar key = text.at(amp + 1).toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(QStringLiteral("%1 clashes").arg(text)));
+        keys += key;
+    }
+    QCOMPARE(captions,
+             (QStringList{QStringLiteral("Preferences"), QStringLiteral("Print Preview..."),
+                          QStringLiteral("Printer Calibration..."), QStringLiteral("Exit")}));
+}
+
+void TestPrintPreview::keyboard()
+{
+    SettingsFolder settings;
+    LoadOnDemand<PrintPreviewWindow> window([&] {
+        return new PrintPreviewWindow(settings.dlgPrinter, settings.printer, settings.messages);
+    });
+    window.loaded().showSlots(twoSlots());
+    window.show();
+    PrintPreviewWindow &preview = window.loaded();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    const double fitted = preview.pageView()->zoom();
+    QTest::keyClick(&preview, Qt::Key_Plus, Qt::ControlModifier);
+    QVERIFY(std::abs(preview.pageView()->zoom() - fitted * 1.25) < 1e-9);
+    QTest::keyClick(&preview, Qt::Key_Minus, Qt::ControlModifier);
+    QVERIFY(std::abs(preview.pageView()->zoom() - fitted) < 1e-9);
+    for (QWidget *control : preview.findChildren<QWidget *>()) {
+        if (control->focusPolicy() != Qt::NoFocus)
+            QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
+    }
+    QTest::keyClick(&preview, Qt::Key_Escape);
+    QVERIFY(!window.isLoaded());
+}
+
+QTEST_MAIN(TestPrintPreview)
+#include "tst_printpreview.moc"
