@@ -7,6 +7,7 @@
 #include "platform/PrinterService.h"
 #include "print/PrintJob.h"
 #include "print/SlotRendering.h"
+#include "widgets/ButtonRow.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -24,16 +25,6 @@ namespace {
 constexpr double zoomStep = 1.25;
 constexpr double minZoom = 0.005; // pixels per twip: an A4 page some 60 pixels high
 constexpr double maxZoom = 1.0;   // about 16 times real size
-
-QPushButton *addButton(QBoxLayout *row, const QString &caption, const QString &accessibleName,
-                       QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setAccessibleName(accessibleName);
-    button->setAutoDefault(false);
-    row->addWidget(button);
-    return button;
-}
 
 // A copy no larger than the screen: the preview never needs more, and a full 24-megapixel photo
 // would make every repaint slow.

@@ -52,23 +52,35 @@ int makePicture(const QString &path, int width, int height)
     return picture.save(path, "JPEG", 92) ? 0 : 1;
 }
 
-int print(const QString &pdf, const QStringList &picturePaths)
+// Slot A at the top of the page, slot B below it, as the front insert preset places them; empty
+// when a picture cannot be read.
+std::optional<QList<SlotInputs>> frontInserts(const QStringList &picturePaths)
 {
     QImageReader::setAllocationLimit(0);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    QtPrinterService service(printer);
-    // Slot A at the top of the page, slot B below it, as the front insert preset places them.
+    QList<SlotInputs> printSlots;
     const char *const slotY[] = {"1", "15"};
     for (int slot = 0; slot < picturePaths.size(); ++slot) {
         const QImage picture(picturePaths.at(slot));
         if (picture.isNull()) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(picturePaths.at(slot)));
-            return 1;
+            return std::nullopt;
         }
-        const SlotInputs inputs{"12", "12", "4", slotY[slot], picture, true, false};
+        printSlots.append({"12", "12", "4", slotY[slot], picture, true, false});
+    }
+    return printSlots;
+}
+
+int print(const QString &pdf, const QStringList &picturePaths)
+{
+    const std::optional<QList<SlotInputs>> printSlots = frontInserts(picturePaths);
+    if (!printSlots)
+        return 1;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QtPrinterService service(printer);
+    for (const SlotInputs &inputs : *printSlots) {
         const std::optional<SlotGeometry> geometry = slot_measure(inputs);
         if (!geometry || !slot_draw(inputs, *geometry, service)) {
             std::fprintf(stderr, "printing failed: %s\n", qPrintable(service.errorString()));
@@ -81,6 +93,7 @@ int print(const QString &pdf, const QStringList &picturePaths)
     }
     return 0;
 }
+
 int psnr(const QString &referencePath, const QString &otherPath)
 {
     QImageReader::setAllocationLimit(0);
@@ -109,17 +122,9 @@ int psnr(const QString &referencePath, const QString &otherPath)
 // The pictures are loaded before the clock starts: in the program they are already in the slots.
 int preview(const QStringList &picturePaths)
 {
-    QImageReader::setAllocationLimit(0);
-    QList<SlotInputs> printSlots;
-    const char *const slotY[] = {"1", "15"};
-    for (int slot = 0; slot < picturePaths.size(); ++slot) {
-        const QImage picture(picturePaths.at(slot));
-        if (picture.isNull()) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(picturePaths.at(slot)));
-            return 1;
-        }
-        printSlots.append({"12", "12", "4", slotY[slot], picture, true, false});
-    }
+    const std::optional<QList<SlotInputs>> printSlots = frontInserts(picturePaths);
+    if (!printSlots)
+        return 1;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -130,7 +135,7 @@ int preview(const QStringList &picturePaths)
 
     QElapsedTimer clock;
     clock.start();
-    window.showSlots(printSlots);
+    window.showSlots(*printSlots);
     window.show();
     const QPixmap painted = window.grab();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;

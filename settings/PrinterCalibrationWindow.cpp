@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PrinterDialog.h"
 #include "platform/PrinterService.h"
+#include "widgets/ButtonRow.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -48,15 +49,6 @@ QLineEdit *addField(QFormLayout *form, const Field &field, QWidget *parent)
     return edit;
 }
 
-QPushButton *addButton(QBoxLayout *row, const QString &caption, const QString &accessibleName,
-                       QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setAccessibleName(accessibleName);
-    button->setAutoDefault(false);
-    row->addWidget(button);
-    return button;
-}
 } // namespace
 
 PrinterCalibrationWindow::PrinterCalibrationWindow(PrinterDialog &dialog, PrinterService &printer,

@@ -29,7 +29,13 @@ constexpr int dpi = 1200;
 constexpr double toleranceMm = 0.1;
 const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
 // Slot A's front insert: 12 cm square at 4 cm, 1 cm, with its frame.
-const SlotInputs frontInsert{"12", "12", "4", "1", {}, true, false};
+const SlotInputs frontInsert{QStringLiteral("12"),
+                             QStringLiteral("12"),
+                             QStringLiteral("4"),
+                             QStringLiteral("1"),
+                             {},
+                             true,
+                             false};
 
 double mm(double twips)
 {

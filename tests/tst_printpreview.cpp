@@ -41,8 +41,11 @@ QImage solid(QColor colour, QSize size = {300, 300})
 // right edge region.
 QList<SlotInputs> twoSlots()
 {
-    return {{"12", "12", "4", "1", solid(Qt::red), true, false},
-            {"11,8", "11,8", "6,5", "14", solid(Qt::red), false, true}};
+    auto text = [](const char *latin1) {
+        return QString::fromLatin1(latin1);
+    };
+    return {{text("12"), text("12"), text("4"), text("1"), solid(Qt::red), true, false},
+            {text("11,8"), text("11,8"), text("6,5"), text("14"), solid(Qt::red), false, true}};
 }
 
 bool isRed(QRgb rgb)
@@ -197,7 +200,7 @@ void TestPrintPreview::previewMatchesPrint()
             for (qsizetype i = 0; same && i < onPaper.size(); ++i)
                 same = std::abs(inPreview.at(i) - onPaper.at(i)) <= 1;
             QVERIFY2(same, qPrintable(QStringLiteral("%1 %2: preview vs paper %3")
-                                          .arg(line.row ? "row" : "column")
+                                          .arg(QLatin1String(line.row ? "row" : "column"))
                                           .arg(line.at)
                                           .arg(describe(inPreview, onPaper))));
         }

@@ -1,5 +1,6 @@
 """Drives the real Sleevit program in a private X server, the way a user would."""
 import argparse
+import contextlib
 import os
 import shutil
 import signal
@@ -163,6 +164,22 @@ class Program:
             except subprocess.TimeoutExpired:
                 self.process.kill()
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def printing_program(xserver, built_program, **program_args):
+    """(program, cups): a private CUPS daemon and the program printing through it, with a home of
+    its own that keeps any personal printer defaults out; both are ended afterwards."""
+    cups = PrivateCups()
+    home = tempfile.mkdtemp(prefix="sleevit-home-")
+    extra_env = dict(program_args.pop("extra_env", {}), CUPS_SERVER=cups.socket, HOME=home)
+    program = Program(xserver, built_program, extra_env=extra_env, **program_args)
+    try:
+        yield program, cups
+    finally:
+        program.stop()
+        cups.stop()
+        shutil.rmtree(home, ignore_errors=True)
 
 
 def check(condition, message):

@@ -1,10 +1,7 @@
 """Calibrate the default printer from the keyboard in File > Printer Calibration... with what a
 ruler read on its test sheet, and print slot A: the page is drawn through the correction. Esc
 closes the window, and reopening it shows the saved values."""
-import shutil
-import tempfile
-
-from harness import PrivateCups, Program, check, main
+from harness import check, main, printing_program
 from test_pictureandcover import print_slot_a
 from test_preferences import section_entries
 
@@ -32,11 +29,8 @@ def drawn_at(mm_meant, offset):
 
 
 def test(xserver, built_program):
-    cups = PrivateCups()
-    home = tempfile.mkdtemp(prefix="sleevit-home-")
-    program = Program(xserver, built_program, ini_bytes=b"[Sleevit]\r\nCoverTyp1=Mine\r\n",
-                      extra_env={"CUPS_SERVER": cups.socket, "HOME": home, "LC_ALL": "C"})
-    try:
+    with printing_program(xserver, built_program, ini_bytes=b"[Sleevit]\r\nCoverTyp1=Mine\r\n",
+                          extra_env={"LC_ALL": "C"}) as (program, cups):
         window = program.start()
         xserver.keys(window, "alt+f", "c")
         calibration = xserver.wait_for_window("Printer Calibration")
@@ -67,10 +61,6 @@ def test(xserver, built_program):
         expected = drawn_at(2258 / 1440 * 25.4, OFFSET_X)  # the frame's outer edge, 2258 twips
         check(runs and abs(runs[0] - expected) <= 0.15,
               f"the frame starts at {runs[:1]} mm, not {expected:.2f} mm")
-    finally:
-        program.stop()
-        cups.stop()
-        shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -72,6 +72,11 @@ def print_page(xserver, window, button, cups):
     dialog = xserver.wait_for_window("Print")
     xserver.keys(dialog, "Return")
     xserver.wait_for_no_window("Print")
+    return collected_page(cups)
+
+
+def collected_page(cups):
+    """The page of the job just confirmed, once it has come out of CUPS."""
     deadline = time.monotonic() + 60
     while not os.path.exists(cups.page) and time.monotonic() < deadline:
         time.sleep(0.2)
