@@ -118,6 +118,7 @@ private slots:
     void previewMatchesPrint_data();
     void previewMatchesPrint();
     void notANumberShowsAMessage();
+    void unprintableMarginsShaded();
     void printsWhatIsShown();
     void slotAAloneWithDoubleFront();
     void fileMenuAccessKeys();
@@ -233,6 +234,35 @@ void TestPrintPreview::notANumberShowsAMessage()
         if (button->accessibleName() == QLatin1String("Print"))
             QVERIFY(!button->isEnabled());
     }
+}
+
+void TestPrintPreview::unprintableMarginsShaded()
+{
+    SettingsFolder settings;
+    // 6 mm that the printer cannot reach on every side.
+    settings.printer.paper =
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6, 6, 6, 6),
+                    QPageLayout::Millimeter, QMarginsF(6, 6, 6, 6));
+    PrintPreviewWindow preview(settings.dlgPrinter, settings.printer, settings.messages);
+    preview.showSlots(twoSlots());
+    const QImage shown = previewImage(preview);
+
+    auto shaded = [&](double xMm, double yMm) {
+        // The shading is a pattern of lines: some pixel of a small square is darker than paper.
+        const int x0 = int(xMm / 25.4 * dpi);
+        const int y0 = int(yMm / 25.4 * dpi);
+        for (int y = y0; y < y0 + 6; ++y) {
+            for (int x = x0; x < x0 + 6; ++x) {
+                if (qGray(shown.pixel(x, y)) < 250)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY2(shaded(2, 150), "the left margin is not shaded");
+    QVERIFY2(shaded(100, 293), "the bottom margin is not shaded");
+    QVERIFY2(!shaded(10, 150), "paper the printer reaches is shaded");
+    QVERIFY2(!shaded(190, 150), "paper the printer reaches is shaded");
 }
 
 void TestPrintPreview::printsWhatIsShown()
