@@ -11,6 +11,7 @@ import tempfile
 import time
 
 from harness import PrivateCups, Program, check, main
+from private_cups import MISALIGNED_QUEUE, QUEUE
 
 CLIENT_HEIGHT = 519  # the main window below its menu bar, in pixels
 BOTH_PRINT = (344 + 48, 456 + 12)  # centre of "Print (A+B)" in the client area
@@ -23,6 +24,7 @@ class Page:
     """A printed page rendered in grey at DPI dots per inch."""
 
     def __init__(self, pdf):
+        self.path = pdf
         info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
         self.pages = int(next(line.split()[1] for line in info.splitlines()
                               if line.startswith("Pages:")))
@@ -75,14 +77,17 @@ def print_page(xserver, window, button, cups):
     return collected_page(cups)
 
 
-def collected_page(cups):
-    """The page of the job just confirmed, once it has come out of CUPS."""
+def collected_page(cups, misaligned=False):
+    """The page of the job just confirmed, once it has come out of CUPS: from the exact queue, or
+    from the misaligned one."""
+    path = cups.misaligned_page if misaligned else cups.page
+    queue = MISALIGNED_QUEUE if misaligned else QUEUE
     deadline = time.monotonic() + 60
-    while not os.path.exists(cups.page) and time.monotonic() < deadline:
+    while not os.path.exists(path) and time.monotonic() < deadline:
         time.sleep(0.2)
-    check(cups.wait_for_empty_queue(), "the job did not leave the queue")
-    check(os.path.exists(cups.page), f"no page came out of CUPS: {cups.daemon_log()}")
-    return Page(cups.page)
+    check(cups.wait_for_empty_queue(queue=queue), "the job did not leave the queue")
+    check(os.path.exists(path), f"no page came out of CUPS: {cups.daemon_log()}")
+    return Page(path)
 
 
 def test(xserver, built_program):
