@@ -251,17 +251,23 @@ def main():
         print(f"largest error {worst:.3f} mm")
         targets["placement: every edge within 0.05 mm"] = worst <= 0.05
 
-        print("\n== Print preview, two 24-megapixel photos (median of %d) ==" % PREVIEW_RUNS)
+        print("\n== Print preview, two 24-megapixel photos, on a 1920 x 1080 screen under Xvfb "
+              "(median of %d) ==" % PREVIEW_RUNS)
         photos = []
         for index in range(2):
             path = os.path.join(folder, f"preview-{index}.jpg")
             subprocess.run([bench, "picture", path, "6000", "4000"], env=env, check=True,
                            capture_output=True)
             photos.append(path)
-        seconds = statistics.median(
-            float(subprocess.run([bench, "preview"] + photos, env=env, check=True,
-                                 capture_output=True, text=True).stdout)
-            for _ in range(PREVIEW_RUNS))
+        # A real screen's size: the preview's copies of the pictures are made to fit it.
+        xserver = XServer(1920, 1080)
+        try:
+            seconds = statistics.median(
+                float(subprocess.run([bench, "preview"] + photos, env=xserver.env, check=True,
+                                     capture_output=True, text=True).stdout)
+                for _ in range(PREVIEW_RUNS))
+        finally:
+            xserver.close()
         print(f"opened and painted in {seconds:.3f} s")
         targets["preview: opens within 0.3 s"] = seconds <= 0.3
 
