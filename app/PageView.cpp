@@ -49,18 +49,26 @@ void PageView::paintPage(QPainter *painter, double pixelsPerTwip) const
     painter->save();
     painter->fillRect(sheet, Qt::white);
 
+    // The printer draws the page through its calibration, then misplaces it by just that much: on
+    // paper it lands where it was meant, and that is what is shown.
+    const QTransform landing = m_calibration.inverted();
     QTransform twipsToView = painter->transform();
     twipsToView.scale(pixelsPerTwip, pixelsPerTwip);
-    PageRenderer(paper, m_calibration * twipsToView).render(painter, m_page);
+    PageRenderer(paper, m_calibration * landing * twipsToView).render(painter, m_page);
 
-    // What the printer cannot print, shaded over whatever runs into it.
+    // What the printer cannot reach, shaded over whatever runs into it: its unprintable margins,
+    // moved on the paper as the printer misplaces them.
     QPageLayout inPoints = m_paper;
     inPoints.setUnits(QPageLayout::Point);
-    const QMarginsF margins = inPoints.minimumMargins() * (twipsPerPoint * pixelsPerTwip);
+    const QRectF paperRect(QPointF(0, 0), paper);
+    const QRectF reachable = paperRect.marginsRemoved(inPoints.minimumMargins() * twipsPerPoint);
+    QPainterPath reached;
+    reached.addPolygon(landing.map(QPolygonF(reachable)));
     QPainterPath unprintable;
-    unprintable.addRect(sheet);
-    unprintable.addRect(sheet.marginsRemoved(margins));
-    painter->fillPath(unprintable, QBrush(QColor(0, 0, 0, 40), Qt::BDiagPattern));
+    unprintable.addRect(paperRect);
+    unprintable = unprintable.subtracted(reached);
+    painter->fillPath(QTransform::fromScale(pixelsPerTwip, pixelsPerTwip).map(unprintable),
+                      QBrush(QColor(0, 0, 0, 40), Qt::BDiagPattern));
 
     painter->setPen(QPen(Qt::black, 0));
     painter->setBrush(Qt::NoBrush);

@@ -5,16 +5,18 @@
 #include <QTransform>
 #include <QWidget>
 
-// The page as the printer will print it, drawn at a zoom: the paper, its unprintable margins
-// shaded, and the slots drawn by the page renderer through the printer's calibration, so a cover
-// that runs into the margins or is moved by the calibration is seen before it is printed.
+// The page as it will come out of the printer, drawn at a zoom by the page renderer: the paper,
+// the slots, and shaded over them what the printer cannot reach, so a cover that runs into the
+// unprintable margins is seen before it is printed. A calibrated printer is corrected to put the
+// slots where they were meant, but the part of the paper it reaches moves with its misplacement.
 class PageView : public QWidget
 {
     Q_OBJECT
 public:
     explicit PageView(QWidget *parent = nullptr);
 
-    // calibration maps the page's twips to the twips drawn, as for the printer.
+    // calibration maps the page's twips to the twips drawn for the printer; its inverse is how the
+    // printer misplaces what it is sent.
     void setPage(const QPageLayout &paper, const QTransform &calibration,
                  const QList<PageDrawing> &page);
     void setZoom(double pixelsPerTwip);

@@ -10,8 +10,9 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 
-// The page that Print (A+B) would print now, on the paper of the printer last confirmed and
-// through its calibration, with zoom and a Print button that prints exactly what is shown. The
+// The page that Print (A+B) would print now, as it will come out of the printer last confirmed:
+// on its paper, with what it cannot reach shaded and, when it is calibrated, as its calibration
+// says it lands. Zoom, and a Print button that prints exactly what is shown. The
 // pictures are shown from screen-sized copies; Print uses the full pictures.
 class PrintPreviewWindow : public LoadableWindow
 {

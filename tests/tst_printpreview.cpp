@@ -28,7 +28,7 @@
 
 namespace {
 constexpr int dpi = 150;
-enum class Route { Pdf, CalibratedQueue };
+enum class Route { Pdf, CalibratedMisalignedQueue };
 
 QImage solid(QColor colour, QSize size = {300, 300})
 {
@@ -141,7 +141,8 @@ void TestPrintPreview::previewMatchesPrint_data()
     QTest::addColumn<QPageSize::PageSizeId>("paper");
     QTest::newRow("PDF file, A4") << Route::Pdf << QPageSize::A4;
     QTest::newRow("PDF file, Letter") << Route::Pdf << QPageSize::Letter;
-    QTest::newRow("calibrated CUPS queue, A4") << Route::CalibratedQueue << QPageSize::A4;
+    QTest::newRow("calibrated misaligned CUPS queue, A4")
+        << Route::CalibratedMisalignedQueue << QPageSize::A4;
 }
 
 void TestPrintPreview::previewMatchesPrint()
@@ -155,13 +156,17 @@ void TestPrintPreview::previewMatchesPrint()
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = m_dir.filePath(QStringLiteral("preview.pdf"));
     QString page = pdf;
+    const QString misaligned = QString::fromLatin1(PrivateCups::misalignedQueue);
     if (route == Route::Pdf) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
     } else {
-        printer.setPrinterName(QString::fromLatin1(PrivateCups::queue));
-        QVERIFY(store.save(printer.printerName(), {1.3, -0.8, 99.5, 99.5}).ok);
-        page = m_cups.page();
+        // Calibrated for exactly what the queue does to a page.
+        const PrivateCups::Misalignment off = m_cups.misalignment();
+        printer.setPrinterName(misaligned);
+        QVERIFY(store.save(misaligned, {off.offsetX, off.offsetY, off.scale * 100, off.scale * 100})
+                    .ok);
+        page = m_cups.misalignedPage();
         QFile::remove(page);
     }
     printer.setPageSize(QPageSize(paper));
@@ -174,8 +179,8 @@ void TestPrintPreview::previewMatchesPrint()
     const QImage shown = previewImage(preview);
 
     QCOMPARE(PrintJob(dialog, service, messages).run(twoSlots()), PrintJob::Outcome::Printed);
-    if (route == Route::CalibratedQueue)
-        QVERIFY(m_cups.waitForEmptyQueue());
+    if (route == Route::CalibratedMisalignedQueue)
+        QVERIFY(m_cups.waitForEmptyMisalignedQueue());
     const QImage printed = renderedPdf(page);
     QVERIFY2(!printed.isNull(), "the printed page could not be rendered");
     QVERIFY2(std::abs(printed.width() - shown.width()) <= 1 &&
@@ -206,12 +211,28 @@ void TestPrintPreview::previewMatchesPrint()
                                           .arg(describe(inPreview, onPaper))));
         }
     }
-    // Calibrated, the page is drawn where the printer moves it back from: 1.3 mm is 7 pixels.
+    // Calibrated or not, slot A's picture lands at 4 cm.
     const int redStart = transitions(shown, true, px(7), isRed).value(0);
-    if (route == Route::CalibratedQueue)
-        QVERIFY2(std::abs(redStart - px(4)) >= 6, qPrintable(QString::number(redStart)));
-    else
-        QVERIFY2(std::abs(redStart - px(4)) <= 1, qPrintable(QString::number(redStart)));
+    QVERIFY2(std::abs(redStart - px(4)) <= 1, qPrintable(QString::number(redStart)));
+    if (route != Route::CalibratedMisalignedQueue)
+        return;
+    // The printer cannot reach the paper's first 6.35 mm (its margin), and it moves everything
+    // 1.3 mm right and shrinks it: on paper, the first 7.6 mm stay bare.
+    auto shadedAt = [](const QImage &image, double xMm) {
+        const int x0 = int(xMm / 25.4 * dpi), y0 = int(150 / 25.4 * dpi);
+        for (int y = y0; y < y0 + 6; ++y) {
+            for (int x = x0; x < x0 + 6; ++x) {
+                if (qGray(image.pixel(x, y)) < 250)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(shadedAt(shown, 6.8));
+    QVERIFY(!shadedAt(shown, 8));
+    QVERIFY(store.remove(misaligned).ok);
+    preview.showSlots(twoSlots());
+    QVERIFY2(!shadedAt(previewImage(preview), 6.8), "uncalibrated, the margin did not stay put");
 }
 
 void TestPrintPreview::notANumberShowsAMessage()
