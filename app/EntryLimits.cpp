@@ -1,7 +1,7 @@
 #include "app/EntryLimits.h"
 
-#include "app/NumberReading.h"
-#include "platform/Twips.h"
+#include "core/NumberReading.h"
+#include "core/Twips.h"
 
 #include <QLineEdit>
 #include <QWidget>

@@ -1,16 +1,16 @@
 #include "app/Form1.h"
 
-#include "about/BrowserLaunch.h"
-#include "about/MakerInfo.h"
 #include "app/EntryLimits.h"
-#include "app/LabelFit.h"
-#include "app/PickOnlyList.h"
-#include "app/PictureBox.h"
 #include "app/PictureSelection.h"
-#include "app/WindowBackground.h"
-#include "platform/Twips.h"
-#include "print/PrintJob.h"
+#include "core/BrowserLaunch.h"
+#include "core/MakerInfo.h"
+#include "core/PrintJob.h"
+#include "core/Twips.h"
 #include "settings/frmInstallning.h"
+#include "widgets/LabelFit.h"
+#include "widgets/PickOnlyList.h"
+#include "widgets/PictureBox.h"
+#include "widgets/WindowBackground.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "settings/frmInstallning.h"
 
-#include "app/LabelFit.h"
-#include "app/NumberReading.h"
-#include "app/WindowBackground.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Twips.h"
+#include "core/NumberReading.h"
+#include "core/Twips.h"
+#include "services/MessageBox.h"
+#include "services/ProgramFolder.h"
+#include "widgets/LabelFit.h"
+#include "widgets/WindowBackground.h"
 
 #include <QCheckBox>
 #include <QDir>

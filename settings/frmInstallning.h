@@ -3,9 +3,9 @@
 // are the only copy of the five user cover types: the main window reads them here, loading the
 // window hidden when needed. Loading reads Sleevit.ini from the program's folder (ini_in); Save
 // writes the whole section back (ini_out) and unloads, Cancel unloads without writing.
-#include "app/CoverType.h"
-#include "platform/IniProfile.h"
-#include "platform/WindowLife.h"
+#include "core/CoverType.h"
+#include "services/IniProfile.h"
+#include "widgets/WindowLife.h"
 
 #include <array>
 

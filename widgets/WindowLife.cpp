@@ -1,4 +1,4 @@
-#include "platform/WindowLife.h"
+#include "widgets/WindowLife.h"
 
 #include <QCloseEvent>
 

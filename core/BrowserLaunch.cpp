@@ -1,8 +1,8 @@
-#include "about/BrowserLaunch.h"
+#include "core/BrowserLaunch.h"
 
-#include "platform/Browser.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
+#include "services/Browser.h"
+#include "services/MessageBox.h"
+#include "services/ProgramFolder.h"
 
 #include <QDir>
 

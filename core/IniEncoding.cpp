@@ -1,4 +1,4 @@
-#include "IniEncoding.h"
+#include "core/IniEncoding.h"
 
 #include <QList>
 

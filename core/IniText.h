@@ -1,5 +1,5 @@
 #pragma once
-#include "IniEncoding.h"
+#include "core/IniEncoding.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

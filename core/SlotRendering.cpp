@@ -1,7 +1,7 @@
-#include "print/SlotRendering.h"
+#include "core/SlotRendering.h"
 
-#include "app/NumberReading.h"
-#include "platform/PrinterService.h"
+#include "core/NumberReading.h"
+#include "services/PrinterService.h"
 
 #include <cmath>
 

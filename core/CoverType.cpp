@@ -1,4 +1,4 @@
-#include "app/CoverType.h"
+#include "core/CoverType.h"
 
 SlotValues slotValues(const CoverType &type, CoverSlot slot)
 {

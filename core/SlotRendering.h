@@ -1,6 +1,6 @@
 #pragma once
-#include "print/SlotGeometry.h"
-#include "print/SlotInputs.h"
+#include "core/SlotGeometry.h"
+#include "core/SlotInputs.h"
 
 #include <QLocale>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "about/MakerInfo.h"
+#include "core/MakerInfo.h"
 
 #include <QUrl>
 

@@ -1,8 +1,8 @@
-#include "about/SysInfoLauncher.h"
+#include "core/SysInfoLauncher.h"
 
-#include "platform/MessageBox.h"
-#include "platform/ProcessStarter.h"
-#include "platform/SystemInfoKeys.h"
+#include "services/MessageBox.h"
+#include "services/ProcessStarter.h"
+#include "services/SystemInfoKeys.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "print/PrintJob.h"
+#include "core/PrintJob.h"
 
-#include "platform/MessageBox.h"
-#include "platform/PrinterDialog.h"
-#include "platform/PrinterService.h"
-#include "print/SlotRendering.h"
+#include "core/SlotRendering.h"
+#include "services/MessageBox.h"
+#include "services/PrinterDialog.h"
+#include "services/PrinterService.h"
 
 PrintJob::PrintJob(PrinterDialog &dialog, PrinterService &printer, MessageBox &messages)
     : m_dialog(dialog)

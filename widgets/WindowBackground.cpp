@@ -1,4 +1,4 @@
-#include "app/WindowBackground.h"
+#include "widgets/WindowBackground.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "app/PickOnlyList.h"
+#include "widgets/PickOnlyList.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #pragma once
-#include "print/SlotInputs.h"
+#include "core/SlotInputs.h"
 
 #include <QList>
 #include <QLocale>

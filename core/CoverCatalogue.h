@@ -1,5 +1,5 @@
 #pragma once
-#include "app/CoverType.h"
+#include "core/CoverType.h"
 
 #include <QList>
 #include <QStringList>

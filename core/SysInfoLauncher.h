@@ -1,7 +1,7 @@
 #pragma once
 // Starts the system information tool from the About window. The tool is found in the registry:
 // its full path, or else the folder that holds it. Whatever fails, the user sees one message.
-#include "platform/Registry.h"
+#include "services/Registry.h"
 
 #include <stdexcept>
 
