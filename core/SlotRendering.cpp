@@ -1,26 +1,13 @@
 #include "core/SlotRendering.h"
 
-#include "core/NumberReading.h"
+#include "core/Length.h"
 #include "services/PrinterService.h"
-
-#include <cmath>
 
 namespace {
 // The printer service's coordinate unit; 1 is twips.
 constexpr int twipsUnit = 1;
 constexpr double frameOutset = 5;
 constexpr int black = 0;
-
-std::optional<double> twips(const QString &centimetres, const QLocale &locale)
-{
-    const std::optional<double> value = readNumber(centimetres, locale);
-    if (!value)
-        return std::nullopt;
-    const double result = *value * twipsPerCentimetre;
-    if (!std::isfinite(result))
-        return std::nullopt;
-    return result;
-}
 } // namespace
 
 std::optional<SlotGeometry> slot_measure(const SlotInputs &slot, const QLocale &locale)
@@ -30,10 +17,10 @@ std::optional<SlotGeometry> slot_measure(const SlotInputs &slot, const QLocale &
                                 {&slot.height, &geometry.H},
                                 {&slot.x, &geometry.X},
                                 {&slot.y, &geometry.Y}}) {
-        const std::optional<double> value = twips(*text, locale);
+        const std::optional<Length> value = Length::fromCentimetreText(*text, locale);
         if (!value)
             return std::nullopt;
-        *target = *value;
+        *target = value->twips();
     }
     return geometry;
 }

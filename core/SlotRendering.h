@@ -7,9 +7,6 @@
 
 class PrinterService;
 
-// Printing uses exactly this many twips per centimetre.
-inline constexpr double twipsPerCentimetre = 567.0;
-
 // The slot's width, height, X and Y, read in that order, in twips. Empty when a text is not a
 // number or its length in twips does not fit a double.
 std::optional<SlotGeometry> slot_measure(const SlotInputs &slot, const QLocale &locale = QLocale());

@@ -1,11 +1,11 @@
 #include "core/Twips.h"
 
-#include <cmath>
+#include "core/Length.h"
 
 namespace Twips {
 int toPixels(double twips)
 {
-    return static_cast<int>(std::lround(twips / perPixel));
+    return Length::fromTwips(twips).pixels();
 }
 
 QRect rect(int left, int top, int width, int height)

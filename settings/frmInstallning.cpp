@@ -1,9 +1,9 @@
 #include "settings/frmInstallning.h"
 
-#include "core/NumberReading.h"
 #include "core/Twips.h"
 #include "services/MessageBox.h"
 #include "services/ProgramFolder.h"
+#include "widgets/FieldRuleEdit.h"
 #include "widgets/LabelFit.h"
 #include "widgets/WindowBackground.h"
 
@@ -209,10 +209,7 @@ void frmInstallning::keyPressEvent(QKeyEvent *event)
 
 void frmInstallning::sizeRule(QLineEdit *field)
 {
-    if (!isNumber(field->text()))
-        field->setText(QStringLiteral("0"));
-    if (readNumber(field->text()).value_or(0) > 30)
-        field->setText(QStringLiteral("30"));
+    applyFieldRule(FieldRule{QStringLiteral("0")}, field);
 }
 
 CoverType frmInstallning::coverType(int n) const
