@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestFieldRule : public QObject
 {
     Q_OBJECT
@@ -17,9 +19,9 @@ void TestFieldRule::fieldRule_data()
 
     QTest::newRow("a number within the limit stays") << "12,5" << QStringList{};
     QTest::newRow("exactly the limit stays") << "30" << QStringList{};
-    QTest::newRow("above the limit becomes 30") << "30,01" << QStringList{"30"};
-    QTest::newRow("not a number becomes the default") << "x" << QStringList{"4"};
-    QTest::newRow("empty becomes the default") << "" << QStringList{"4"};
+    QTest::newRow("above the limit becomes 30") << "30,01" << QStringList{u"30"_s};
+    QTest::newRow("not a number becomes the default") << "x" << QStringList{u"4"_s};
+    QTest::newRow("empty becomes the default") << "" << QStringList{u"4"_s};
 }
 
 // The field here is a plain text that the rule reads afresh after each text it sets.

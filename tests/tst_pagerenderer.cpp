@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
 // A4 in twips, and the image a 300 dpi printer would give it.
@@ -63,11 +65,11 @@ QImage transparentCentre()
 // frame only.
 SlotInputs slotA(const QImage &picture = solid(Qt::red))
 {
-    return {"8", "12", "4", "1", picture, true, true};
+    return {u"8"_s, u"12"_s, u"4"_s, u"1"_s, picture, true, true};
 }
 SlotInputs slotB()
 {
-    return {"12", "12", "4", "15", solid(Qt::blue), true, false};
+    return {u"12"_s, u"12"_s, u"4"_s, u"15"_s, solid(Qt::blue), true, false};
 }
 
 QImage render(const QList<SlotInputs> &printed, Qt::GlobalColor paper)
