@@ -3,13 +3,13 @@
 // list, height, width and position fields in centimetres and frame and circle boxes, and the print
 // buttons. The slots' values live in these controls and nowhere else.
 #include "about/frmAbout.h"
-#include "app/CoverCatalogue.h"
 #include "app/CoverSelection.h"
 #include "app/PrintPreviewWindow.h"
-#include "app/Services.h"
-#include "platform/WindowLife.h"
-#include "print/SlotInputs.h"
+#include "core/CoverCatalogue.h"
+#include "core/SlotInputs.h"
+#include "services/Services.h"
 #include "settings/PrinterCalibrationWindow.h"
+#include "widgets/WindowLife.h"
 
 #include <QMainWindow>
 

@@ -1,13 +1,9 @@
 #include "app/PageView.h"
 
-#include "core/PageRenderer.h"
+#include "core/Length.h"
 
 #include <QPainter>
 #include <QPainterPath>
-
-namespace {
-constexpr double twipsPerPoint = 20;
-} // namespace
 
 PageView::PageView(QWidget *parent)
     : QWidget(parent)
@@ -16,7 +12,7 @@ PageView::PageView(QWidget *parent)
 }
 
 void PageView::setPage(const QPageLayout &paper, const QTransform &calibration,
-                       const QList<PageDrawing> &page)
+                       const PageRenderer &page)
 {
     m_paper = paper;
     m_calibration = calibration;
@@ -34,7 +30,7 @@ void PageView::setZoom(double pixelsPerTwip)
 
 QSizeF PageView::paperTwips() const
 {
-    return m_paper.fullRect(QPageLayout::Point).size() * twipsPerPoint;
+    return m_paper.fullRect(QPageLayout::Inch).size() * Length::twipsPerInch;
 }
 
 QSize PageView::sizeHint() const
@@ -52,23 +48,22 @@ void PageView::paintPage(QPainter *painter, double pixelsPerTwip) const
     // The printer draws the page through its calibration, then misplaces it by just that much: on
     // paper it lands where it was meant, and that is what is shown.
     const QTransform landing = m_calibration.inverted();
-    QTransform twipsToView = painter->transform();
-    twipsToView.scale(pixelsPerTwip, pixelsPerTwip);
-    PageRenderer(paper, m_calibration * landing * twipsToView).render(painter, m_page);
+    const QTransform twipsToView = QTransform::fromScale(pixelsPerTwip, pixelsPerTwip);
+    m_page.paint(painter, paper, m_calibration * landing * twipsToView);
 
     // What the printer cannot reach, shaded over whatever runs into it: its unprintable margins,
     // moved on the paper as the printer misplaces them.
-    QPageLayout inPoints = m_paper;
-    inPoints.setUnits(QPageLayout::Point);
+    QPageLayout inInches = m_paper;
+    inInches.setUnits(QPageLayout::Inch);
     const QRectF paperRect(QPointF(0, 0), paper);
-    const QRectF reachable = paperRect.marginsRemoved(inPoints.minimumMargins() * twipsPerPoint);
+    const QRectF reachable =
+        paperRect.marginsRemoved(inInches.minimumMargins() * Length::twipsPerInch);
     QPainterPath reached;
     reached.addPolygon(landing.map(QPolygonF(reachable)));
     QPainterPath unprintable;
     unprintable.addRect(paperRect);
     unprintable = unprintable.subtracted(reached);
-    painter->fillPath(QTransform::fromScale(pixelsPerTwip, pixelsPerTwip).map(unprintable),
-                      QBrush(QColor(0, 0, 0, 40), Qt::BDiagPattern));
+    painter->fillPath(twipsToView.map(unprintable), QBrush(QColor(0, 0, 0, 40), Qt::BDiagPattern));
 
     painter->setPen(QPen(Qt::black, 0));
     painter->setBrush(Qt::NoBrush);

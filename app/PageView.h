@@ -1,5 +1,5 @@
 #pragma once
-#include "core/PageDrawing.h"
+#include "core/PageRenderer.h"
 
 #include <QPageLayout>
 #include <QTransform>
@@ -17,8 +17,7 @@ public:
 
     // calibration maps the page's twips to the twips drawn for the printer; its inverse is how the
     // printer misplaces what it is sent.
-    void setPage(const QPageLayout &paper, const QTransform &calibration,
-                 const QList<PageDrawing> &page);
+    void setPage(const QPageLayout &paper, const QTransform &calibration, const PageRenderer &page);
     void setZoom(double pixelsPerTwip);
     double zoom() const { return m_pixelsPerTwip; }
     QSizeF paperTwips() const;
@@ -36,6 +35,6 @@ private:
 
     QPageLayout m_paper;
     QTransform m_calibration;
-    QList<PageDrawing> m_page;
+    PageRenderer m_page;
     double m_pixelsPerTwip = 0.05;
 };

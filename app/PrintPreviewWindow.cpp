@@ -1,12 +1,12 @@
 #include "app/PrintPreviewWindow.h"
 
 #include "app/PageView.h"
-#include "platform/MessageBox.h"
-#include "platform/PageRecorder.h"
-#include "platform/PrinterDialog.h"
-#include "platform/PrinterService.h"
-#include "print/PrintJob.h"
-#include "print/SlotRendering.h"
+#include "core/PageRecorder.h"
+#include "core/PrintJob.h"
+#include "core/SlotRendering.h"
+#include "services/MessageBox.h"
+#include "services/PrinterDialog.h"
+#include "services/PrinterService.h"
 #include "widgets/ButtonRow.h"
 
 #include <QGuiApplication>
@@ -137,7 +137,7 @@ void PrintPreviewWindow::refresh()
                                                   "window and open the preview again."));
     m_message->setVisible(!printable);
     m_printButton->setEnabled(printable);
-    m_view->setPage(paper, calibration, printable ? page.page() : QList<PageDrawing>());
+    m_view->setPage(paper, calibration, printable ? page.page() : PageRenderer());
     if (m_fitting)
         fitPage();
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/WindowLife.h"
-#include "print/SlotInputs.h"
+#include "core/SlotInputs.h"
+#include "widgets/WindowLife.h"
 
 class MessageBox;
 class PageView;

@@ -6,10 +6,10 @@
 //   sleevit_bench_print preview PICTURE_A PICTURE_B   seconds from opening the print preview of
 //                                           slots A and B to its first complete paint
 #include "app/PrintPreviewWindow.h"
+#include "core/SlotRendering.h"
 #include "platform/QtMessageBox.h"
 #include "platform/QtPrinterDialog.h"
 #include "platform/QtPrinterService.h"
-#include "print/SlotRendering.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

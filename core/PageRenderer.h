@@ -1,26 +1,47 @@
 #pragma once
-#include "core/PageDrawing.h"
-
+// The one code that paints a printed page. The print commands' drawings (in twips from the
+// paper's top-left corner) are collected here, and paint() puts them on any painter: a printer's,
+// a PDF's, or a QImage's for the print preview or a test. Units stop at the transform given to
+// paint(), so a printer calibration can shift or scale the whole page there.
+#include <QColor>
+#include <QImage>
 #include <QList>
-#include <QSizeF>
+#include <QRectF>
 #include <QTransform>
 
 class QPainter;
 
-// Paints a page on any painter: the printer's, a PDF's, the preview's or a test's image. Pictures
-// fill their rectangles opaque; frames and circles are thin black outlines. twipsToDevice maps the
-// paper's twips to the painter's device, a printer's calibration included.
 class PageRenderer
 {
 public:
     // Outlines are this wide: 0.18 mm, thin but plainly visible on paper.
     static constexpr double penWidthTwips = 10;
 
-    PageRenderer(const QSizeF &paperTwips, const QTransform &twipsToDevice);
+    // The transform from twips to the pixels of a device with this resolution.
+    static QTransform twipsToDevice(double dotsPerInchX, double dotsPerInchY);
 
-    void render(QPainter *painter, const QList<PageDrawing> &page) const;
+    // The whole picture scaled to fill the rectangle, its aspect ratio not kept, opaque.
+    void addPicture(const QImage &picture, const QRectF &twips);
+    // An unfilled rectangle outline between two opposite corners; colour is 0xRRGGBB.
+    void addBox(const QPointF &corner, const QPointF &oppositeCorner, int colour);
+    // A full, unfilled circle outline in black.
+    void addCircle(const QPointF &centre, double radius);
+    // The printer calibration's test sheet over the whole paper.
+    void addTestSheet();
+    bool hasTestSheet() const;
+    void clear() { m_drawings.clear(); }
+
+    // Paints the drawings in order, clipped to the paper.
+    void paint(QPainter *painter, const QSizeF &paperTwips, const QTransform &twipsToDevice) const;
 
 private:
-    QSizeF m_paperTwips;
-    QTransform m_twipsToDevice;
+    struct Drawing
+    {
+        enum class Kind { Picture, Box, Circle, TestSheet } kind;
+        QRectF rect; // twips; a circle's bounding square
+        QImage picture;
+        QColor colour;
+    };
+
+    QList<Drawing> m_drawings;
 };

@@ -1,6 +1,6 @@
 #include "core/PrinterCalibration.h"
 
-#include "core/PaperUnits.h"
+#include "core/Length.h"
 #include "core/TestSheet.h"
 
 #include <QStringList>
@@ -62,8 +62,8 @@ QTransform PrinterCalibration::correction() const
             0,
             0,
             1 / sy,
-            -offsetX * twipsPerMillimetre / sx,
-            -offsetY * twipsPerMillimetre / sy};
+            -Length::fromMillimetres(offsetX).twips() / sx,
+            -Length::fromMillimetres(offsetY).twips() / sy};
 }
 
 QString PrinterCalibration::toIniValue() const

@@ -1,6 +1,6 @@
 #include "core/TestSheet.h"
 
-#include "core/PaperUnits.h"
+#include "core/Length.h"
 
 #include <QFont>
 #include <QPainter>
@@ -13,7 +13,7 @@ constexpr double textRightMarginMm = 15;
 
 double tw(double millimetres)
 {
-    return millimetres * twipsPerMillimetre;
+    return Length::fromMillimetres(millimetres).twips();
 }
 
 void label(QPainter *painter, const QSizeF &paperTwips, double leftMm, double topMm,
@@ -44,10 +44,9 @@ void ticks(QPainter *painter)
 }
 } // namespace
 
-void TestSheet::paint(QPainter *painter, const QSizeF &paperTwips, const QTransform &twipsToDevice)
+void TestSheet::paint(QPainter *painter, const QSizeF &paperTwips)
 {
     painter->save();
-    painter->setTransform(twipsToDevice);
     QPen pen(Qt::black, tw(lineWidthMm));
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
@@ -57,8 +56,8 @@ void TestSheet::paint(QPainter *painter, const QSizeF &paperTwips, const QTransf
     font.setPixelSize(int(textSizeTwips));
     painter->setFont(font);
 
-    const double paperWidthMm = paperTwips.width() / twipsPerMillimetre;
-    const double paperHeightMm = paperTwips.height() / twipsPerMillimetre;
+    const double paperWidthMm = Length::fromTwips(paperTwips.width()).millimetres();
+    const double paperHeightMm = Length::fromTwips(paperTwips.height()).millimetres();
     painter->drawLine(QPointF(tw(lineA), tw(35)), QPointF(tw(lineA), tw(paperHeightMm - 25)));
     painter->drawLine(QPointF(tw(35), tw(lineB)), QPointF(tw(paperWidthMm - 25), tw(lineB)));
     painter->drawRect(QRectF(tw(squareLeft), tw(squareTop), tw(squareSide), tw(squareSide)));

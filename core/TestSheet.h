@@ -5,7 +5,6 @@
 #include <QSizeF>
 
 class QPainter;
-class QTransform;
 
 namespace TestSheet {
 // Where the marks are meant to be, in millimetres from the paper's left and top edges; the
@@ -17,7 +16,7 @@ constexpr double squareLeft = 60;
 constexpr double squareTop = 60;
 constexpr double squareSide = 100;
 
-// Paints the sheet on the paper of paperTwips through twipsToDevice, the transform from the
-// paper's twips to the painter's device.
-void paint(QPainter *painter, const QSizeF &paperTwips, const QTransform &twipsToDevice);
+// Paints the sheet on the paper of paperTwips, in twips: the painter's transform takes them to its
+// device. The page renderer hosts it, like any other drawing of a page.
+void paint(QPainter *painter, const QSizeF &paperTwips);
 } // namespace TestSheet

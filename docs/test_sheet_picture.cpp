@@ -1,7 +1,7 @@
 // Renders the printer calibration test sheet, A4, to a PNG for the read-me:
 //   sleevit_test_sheet_picture OUT.png
-#include "core/PaperUnits.h"
-#include "core/TestSheet.h"
+#include "core/Length.h"
+#include "core/PageRenderer.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -25,8 +25,10 @@ int main(int argc, char *argv[])
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        TestSheet::paint(&painter, paperMm * twipsPerMillimetre,
-                         QTransform::fromScale(dpi / 1440, dpi / 1440));
+        PageRenderer page;
+        page.addTestSheet();
+        page.paint(&painter, paperMm * Length::fromMillimetres(1).twips(),
+                   PageRenderer::twipsToDevice(dpi, dpi));
         // The paper's edge, which the ruler measures from.
         painter.setPen(QPen(Qt::gray, 1));
         painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));

@@ -1,19 +1,17 @@
 #include "platform/QtPrinterService.h"
 
-#include "core/PageRenderer.h"
-#include "platform/CalibrationStore.h"
+#include "core/CalibrationStore.h"
+#include "core/Length.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <algorithm>
+#include <cerrno>
 
 namespace {
-constexpr double twipsPerInch = 1440;
 // Qt's CUPS print engine takes the job's options as a list: name, value, name, value...
 constexpr auto cupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 } // namespace
@@ -75,7 +73,7 @@ QTransform QtPrinterService::calibration() const
 
 bool QtPrinterService::endDocument()
 {
-    const QList<PageDrawing> page = m_page.takePage();
+    const PageRenderer page = m_page.takePage();
     m_error.clear();
 
     if (const QString reason = unavailableReason(); !reason.isEmpty())
@@ -85,25 +83,14 @@ bool QtPrinterService::endDocument()
     m_printer.setFullPage(true);
     keepPrintedSize();
     QPainter painter;
-    if (!painter.begin(&m_printer)) {
-        if (m_printer.outputFormat() == QPrinter::PdfFormat) {
-            QFile file(m_printer.outputFileName());
-            file.open(QIODevice::WriteOnly);
-            return fail(QStringLiteral("Cannot write \"%1\": %2")
-                            .arg(QFileInfo(file).absoluteFilePath(), file.errorString()));
-        }
-        return fail(QStringLiteral("The printer \"%1\" could not start the page.")
-                        .arg(m_printer.printerName()));
-    }
-    const QTransform exact = QTransform::fromScale(m_printer.logicalDpiX() / twipsPerInch,
-                                                   m_printer.logicalDpiY() / twipsPerInch);
+    if (!painter.begin(&m_printer))
+        return fail(cannotStartReason());
+    const QSizeF paper =
+        m_printer.pageLayout().fullRect(QPageLayout::Inch).size() * Length::twipsPerInch;
+    const QTransform exact =
+        PageRenderer::twipsToDevice(m_printer.logicalDpiX(), m_printer.logicalDpiY());
     // The test sheet measures the printer as it is, so it is never corrected.
-    const bool testSheet = std::any_of(page.begin(), page.end(), [](const PageDrawing &drawing) {
-        return drawing.kind == PageDrawing::Kind::TestSheet;
-    });
-    const QSizeF paperTwips =
-        m_printer.pageLayout().fullRect(QPageLayout::Point).size() * (twipsPerInch / 72);
-    PageRenderer(paperTwips, testSheet ? exact : calibration() * exact).render(&painter, page);
+    page.paint(&painter, paper, page.hasTestSheet() ? exact : calibration() * exact);
     if (!painter.end())
         return fail(QStringLiteral("The printer \"%1\" could not finish the page.")
                         .arg(m_printer.printerName()));
@@ -120,6 +107,29 @@ bool QtPrinterService::fail(const QString &reason)
 {
     m_error = reason;
     return false;
+}
+
+// Says why the page could not start without touching the output: opening a PDF file only to
+// read its error would empty a file the user may want to keep.
+QString QtPrinterService::cannotStartReason() const
+{
+    if (m_printer.outputFormat() != QPrinter::PdfFormat)
+        return QStringLiteral("The printer \"%1\" could not start the page.")
+            .arg(m_printer.printerName());
+    const QFileInfo file(m_printer.outputFileName());
+    const QFileInfo folder(file.absolutePath());
+    int reason = 0;
+    if (!folder.exists())
+        reason = ENOENT;
+    else if (!folder.isDir())
+        reason = ENOTDIR;
+    else if (file.isDir())
+        reason = EISDIR;
+    else if (file.exists() ? !file.isWritable() : !folder.isWritable())
+        reason = EACCES;
+    const QString why =
+        reason ? qt_error_string(reason) : QStringLiteral("the file could not be written");
+    return QStringLiteral("Cannot write \"%1\": %2").arg(file.absoluteFilePath(), why);
 }
 
 // A queue removed after the dialog would otherwise swallow the page without a word.

@@ -1,17 +1,14 @@
 #pragma once
-#include "platform/PageRecorder.h"
-#include "platform/PrinterService.h"
-
-#include <QTransform>
+#include "core/PageRecorder.h"
+#include "services/PrinterService.h"
 
 class CalibrationStore;
 class QPrinter;
 
 // Prints on the QPrinter that the printer dialog set up. The drawings of a page are collected and
-// painted by the page renderer in one go at endDocument(), full page at the printer's own
-// resolution, so a failed command leaves nothing on the printer. A page to a printer with a
-// calibration in the store is drawn through it, so it lands where it was meant on that printer's
-// paper.
+// handed to PageRenderer in one go at endDocument(), full page at the printer's own resolution, so
+// a failed command leaves nothing on the printer. A page to a printer with a calibration in the
+// store is drawn through it, so it lands where it was meant on that printer's paper.
 class QtPrinterService final : public PrinterService
 {
 public:
@@ -33,6 +30,7 @@ public:
 private:
     bool fail(const QString &reason);
     QString unavailableReason() const;
+    QString cannotStartReason() const;
     void keepPrintedSize();
 
     QPrinter &m_printer;

@@ -1,10 +1,10 @@
 #include "settings/PrinterCalibrationWindow.h"
 
-#include "app/NumberReading.h"
-#include "platform/CalibrationStore.h"
-#include "platform/MessageBox.h"
-#include "platform/PrinterDialog.h"
-#include "platform/PrinterService.h"
+#include "core/NumberReading.h"
+#include "core/CalibrationStore.h"
+#include "services/MessageBox.h"
+#include "services/PrinterDialog.h"
+#include "services/PrinterService.h"
 #include "widgets/ButtonRow.h"
 
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/PrinterCalibration.h"
-#include "platform/WindowLife.h"
+#include "widgets/WindowLife.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // Printer calibrations kept in Sleevit.ini beside the user cover types, through the real INI file
 // service, on files written by the program's Windows versions.
-#include "platform/CalibrationStore.h"
+#include "core/CalibrationStore.h"
 #include "platform/IniFile.h"
 #include "support/SettingsFolder.h"
 

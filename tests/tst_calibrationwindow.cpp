@@ -1,6 +1,6 @@
 // The Printer Calibration window with its store on real files: what the user types, what is
 // saved, and what the user is told when it cannot be.
-#include "platform/CalibrationStore.h"
+#include "core/CalibrationStore.h"
 #include "platform/IniFile.h"
 #include "settings/PrinterCalibrationWindow.h"
 #include "support/FixedFolder.h"

@@ -1,4 +1,4 @@
-#include "core/PaperUnits.h"
+#include "core/Length.h"
 #include "core/PrinterCalibration.h"
 #include "core/TestSheet.h"
 
@@ -74,6 +74,7 @@ void TestPrinterCalibration::fromTestSheet()
     const QTransform correction = calibration.correction();
     for (const QPointF &meant :
          {QPointF(0, 0), QPointF(40, 10), QPointF(160, 130), QPointF(210, 297), QPointF(-5, 300)}) {
+        const double twipsPerMillimetre = Length::fromMillimetres(1).twips();
         const QPointF drawn = correction.map(meant * twipsPerMillimetre) / twipsPerMillimetre;
         const QPointF landed = printer.landing(drawn);
         QVERIFY2(std::abs(landed.x() - meant.x()) < 1e-9 && std::abs(landed.y() - meant.y()) < 1e-9,

@@ -1,6 +1,7 @@
 // The calibration test sheet painted into an image: every mark where the sheet says it is, on both
 // papers, and nothing else on the lines a ruler is laid along.
-#include "core/PaperUnits.h"
+#include "core/Length.h"
+#include "core/PageRenderer.h"
 #include "core/TestSheet.h"
 
 #include <QImage>
@@ -65,10 +66,12 @@ void TestTestSheet::marks()
     QImage image(QSize(int(px(paperMm.width())), int(px(paperMm.height()))), QImage::Format_RGB32);
     image.fill(Qt::white);
     {
+        // As the printer service prints it: a page of the renderer holding the sheet.
         QPainter painter(&image);
-        const double scale = dpi / 1440.0;
-        TestSheet::paint(&painter, paperMm * twipsPerMillimetre,
-                         QTransform::fromScale(scale, scale));
+        PageRenderer page;
+        page.addTestSheet();
+        page.paint(&painter, paperMm * Length::fromMillimetres(1).twips(),
+                   PageRenderer::twipsToDevice(dpi, dpi));
     }
 
     auto near = [](const QList<double> &found, const QList<double> &meant) {

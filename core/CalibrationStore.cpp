@@ -1,0 +1,77 @@
+#include "core/CalibrationStore.h"
+
+#include "core/SettingsFile.h"
+
+#include <QUrl>
+
+const QString CalibrationStore::section = QStringLiteral("Printers");
+
+namespace {
+bool sameName(const QString &a, const QString &b)
+{
+    // Print systems tell printers apart regardless of case.
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+CalibrationStore::CalibrationStore(IniProfile &ini, const ProgramFolder &folder)
+    : m_ini(ini)
+    , m_folder(folder)
+{}
+
+QString CalibrationStore::keyFor(const QString &printerName)
+{
+    const QByteArray utf8 = printerName.toUtf8();
+    QString key;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8.at(i));
+        // Blanks at the ends would be trimmed away by a reader; the rest below is INI syntax.
+        const bool endBlank = byte == ' ' && (i == 0 || i == utf8.size() - 1);
+        const bool special = QByteArrayView("%=;[]\"'").contains(char(byte));
+        if (byte < 0x20 || byte >= 0x7f || endBlank || special)
+            key += QStringLiteral("%%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        else
+            key += QLatin1Char(char(byte));
+    }
+    return key;
+}
+
+QString CalibrationStore::printerNameOf(const QString &key)
+{
+    return QUrl::fromPercentEncoding(key.toUtf8());
+}
+
+std::optional<PrinterCalibration> CalibrationStore::find(const QString &printerName) const
+{
+    for (const IniEntry &entry : m_ini.readSection(settingsFilePath(m_folder), section)) {
+        if (sameName(printerNameOf(entry.key), printerName))
+            return PrinterCalibration::fromIniValue(entry.value);
+    }
+    return std::nullopt;
+}
+
+IniWriteResult CalibrationStore::save(const QString &printerName,
+                                      const PrinterCalibration &calibration)
+{
+    return write(printerName, calibration);
+}
+
+IniWriteResult CalibrationStore::remove(const QString &printerName)
+{
+    return write(printerName, std::nullopt);
+}
+
+IniWriteResult CalibrationStore::write(const QString &printerName,
+                                       const std::optional<PrinterCalibration> &calibration)
+{
+    const QString path = settingsFilePath(m_folder);
+    // The other printers keep their entries and their order; this one's goes last.
+    QString block;
+    for (const IniEntry &entry : m_ini.readSection(path, section)) {
+        if (!sameName(printerNameOf(entry.key), printerName))
+            block += entry.key + QLatin1Char('=') + entry.value + QChar(0);
+    }
+    if (calibration)
+        block += keyFor(printerName) + QLatin1Char('=') + calibration->toIniValue() + QChar(0);
+    return m_ini.replaceSection(path, section, block);
+}

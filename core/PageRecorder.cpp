@@ -1,0 +1,50 @@
+#include "core/PageRecorder.h"
+
+namespace {
+constexpr int twipsUnit = 1;
+} // namespace
+
+bool PageRecorder::setDrawingSetting(int value)
+{
+    if (value != twipsUnit)
+        return fail(QStringLiteral("Coordinate unit %1 is not supported.").arg(value));
+    return true;
+}
+
+bool PageRecorder::drawPicture(const QImage &picture, float x, float y, double width, double height)
+{
+    if (picture.isNull())
+        return fail(QStringLiteral("The slot has no picture to print."));
+    m_page.addPicture(picture, QRectF(x, y, width, height));
+    return true;
+}
+
+bool PageRecorder::drawBox(float x1, float y1, float x2, float y2, int colour)
+{
+    m_page.addBox(QPointF(x1, y1), QPointF(x2, y2), colour);
+    return true;
+}
+
+bool PageRecorder::drawCircle(float centreX, float centreY, float radius)
+{
+    m_page.addCircle(QPointF(centreX, centreY), radius);
+    return true;
+}
+
+bool PageRecorder::drawTestSheet()
+{
+    m_page.addTestSheet();
+    return true;
+}
+
+void PageRecorder::abortDocument()
+{
+    m_page.clear();
+    m_error.clear();
+}
+
+bool PageRecorder::fail(const QString &reason)
+{
+    m_error = reason;
+    return false;
+}
