@@ -1,7 +1,7 @@
 #include "settings/PrinterCalibrationWindow.h"
 
-#include "core/NumberReading.h"
 #include "core/CalibrationStore.h"
+#include "core/NumberReading.h"
 #include "services/MessageBox.h"
 #include "services/PrinterDialog.h"
 #include "services/PrinterService.h"

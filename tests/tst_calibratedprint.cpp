@@ -2,12 +2,12 @@
 // a known amount, the test sheet is printed, measured on the rendered page as a ruler would, typed
 // into the calibration window, and slot A's front insert then lands where it was meant. The exact
 // queue beside it is not moved.
-#include "core/Length.h"
-#include "core/TestSheet.h"
 #include "core/CalibrationStore.h"
+#include "core/Length.h"
+#include "core/PrintJob.h"
+#include "core/TestSheet.h"
 #include "platform/IniFile.h"
 #include "platform/QtPrinterService.h"
-#include "core/PrintJob.h"
 #include "settings/PrinterCalibrationWindow.h"
 #include "support/FixedFolder.h"
 #include "support/PageMeasure.h"
