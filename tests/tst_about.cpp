@@ -54,8 +54,8 @@ void TestAbout::window()
     QCOMPARE(about.parentWidget(), nullptr);
     QVERIFY(!about.isVisible());
     // The site's address stays whole beside the System Info button.
-    const QWidget *lblSite = about.findChild<QWidget *>("lblSite");
-    QVERIFY(lblSite->geometry().right() < about.findChild<QWidget *>("cmdSysInfo")->x());
+    const QWidget *lblSite = about.findChild<QWidget *>(QStringLiteral("lblSite"));
+    QVERIFY(lblSite->geometry().right() < about.findChild<QWidget *>(QStringLiteral("cmdSysInfo"))->x());
 }
 
 void TestAbout::controls_data()
@@ -107,22 +107,22 @@ void TestAbout::tabOrder()
 {
     frmAbout &about = m_about->loaded();
     QStringList order;
-    QWidget *widget = about.findChild<QWidget *>("cmdOK");
+    QWidget *widget = about.findChild<QWidget *>(QStringLiteral("cmdOK"));
     do {
         if (widget->focusPolicy() & Qt::TabFocus)
             order << widget->objectName();
         widget = widget->nextInFocusChain();
     } while (widget->objectName() != QLatin1String("cmdOK"));
-    QCOMPARE(order, (QStringList{"cmdOK", "picIcon", "cmdSysInfo", "imgWebLink"}));
-    QCOMPARE(about.focusWidget(), about.findChild<QWidget *>("cmdOK"));
-    QVERIFY(about.findChild<QPushButton *>("cmdOK")->isDefault());
+    QCOMPARE(order, (QStringList{QStringLiteral("cmdOK"), QStringLiteral("picIcon"), QStringLiteral("cmdSysInfo"), QStringLiteral("imgWebLink")}));
+    QCOMPARE(about.focusWidget(), about.findChild<QWidget *>(QStringLiteral("cmdOK")));
+    QVERIFY(about.findChild<QPushButton *>(QStringLiteral("cmdOK"))->isDefault());
 }
 
 void TestAbout::oneModelessWindow()
 {
     Form1 form(m_settings->services(), m_settings->preferences());
     form.show();
-    auto *mnuAbout = form.findChild<QAction *>("mnuAbout");
+    auto *mnuAbout = form.findChild<QAction *>(QStringLiteral("mnuAbout"));
     mnuAbout->trigger();
     const QWidgetList first = QApplication::topLevelWidgets();
     mnuAbout->trigger();
@@ -153,7 +153,7 @@ void TestAbout::closes()
     m_about->show();
     QPointer<frmAbout> about = &m_about->loaded();
     if (key == 0)
-        QTest::mouseClick(about->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
+        QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
     else
         QTest::keyClick(about->focusWidget(), Qt::Key(key));
     QVERIFY(!m_about->isLoaded());
@@ -164,7 +164,7 @@ void TestAbout::closes()
 void TestAbout::enterOnSystemInfoStartsTheTool()
 {
     m_about->show();
-    QWidget *cmdSysInfo = m_about->loaded().findChild<QWidget *>("cmdSysInfo");
+    QWidget *cmdSysInfo = m_about->loaded().findChild<QWidget *>(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setFocus();
     QTest::keyClick(cmdSysInfo, Qt::Key_Return);
     QCOMPARE(m_settings->messages.shown.size(), 1);
@@ -187,7 +187,7 @@ void TestAbout::systemInfoButton()
                                      SystemInfoKeys::toolValue,
                                      QStringLiteral("/usr/bin/hardinfo"));
     m_about->show();
-    QTest::mouseClick(m_about->loaded().findChild<QPushButton *>("cmdSysInfo"), Qt::LeftButton);
+    QTest::mouseClick(m_about->loaded().findChild<QPushButton *>(QStringLiteral("cmdSysInfo")), Qt::LeftButton);
 
     QCOMPARE(m_settings->processes.started.size(), toolRecorded ? 1 : 0);
     QCOMPARE(m_settings->messages.shown.size(), toolRecorded ? 0 : 1);

@@ -315,7 +315,8 @@ void TestIniFile::replaceSectionCreatesMissingFile()
     QCOMPARE(readFile(path), QByteArray("[Sleevit]\nCoverTyp1=Bl\xc3\xa5\nCoverRam1=1\n"));
     QCOMPARE(ini.readString(path, section, QStringLiteral("CoverTyp1"), fallback, 20),
              QStringLiteral("Blå"));
-    QCOMPARE(ini.readString(path, section, QStringLiteral("CoverRam1"), fallback, 10), "1");
+    QCOMPARE(ini.readString(path, section, QStringLiteral("CoverRam1"), fallback, 10),
+             QStringLiteral("1"));
 }
 
 void TestIniFile::replaceSectionFailure_data()

@@ -87,7 +87,7 @@ public:
             m_mountPoint = dir + QStringLiteral("/small");
             m_path = m_mountPoint + QStringLiteral("/Sleevit.ini");
             QDir(dir).mkdir(QStringLiteral("small"));
-            if (!run({"mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", m_mountPoint}))
+            if (!run({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=64k"), QStringLiteral("tmpfs"), m_mountPoint}))
                 break;
             m_mounted = true;
             writeFile(m_path, original);
@@ -105,8 +105,8 @@ public:
             m_path = m_mountPoint + QStringLiteral("/Sleevit.ini");
             QDir(dir).mkdir(QStringLiteral("readonly"));
             writeFile(m_path, original);
-            m_mounted = run({"mount", "--bind", m_mountPoint, m_mountPoint});
-            if (m_mounted && !run({"mount", "-o", "remount,bind,ro", m_mountPoint}))
+            m_mounted = run({QStringLiteral("mount"), QStringLiteral("--bind"), m_mountPoint, m_mountPoint});
+            if (m_mounted && !run({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), m_mountPoint}))
                 unmount();
             break;
         }
@@ -197,7 +197,7 @@ private:
     void unmount()
     {
         if (m_mounted)
-            run({"umount", m_mountPoint});
+            run({QStringLiteral("umount"), m_mountPoint});
         m_mounted = false;
     }
 
