@@ -62,8 +62,13 @@ int print(const QString &pdf, const QStringList &picturePaths)
             std::fprintf(stderr, "cannot read %s\n", qPrintable(picturePaths.at(slot)));
             return 1;
         }
-        const SlotInputs inputs{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"),
-                                slotY[slot], picture, true, false};
+        const SlotInputs inputs{QStringLiteral("12"),
+                                QStringLiteral("12"),
+                                QStringLiteral("4"),
+                                slotY[slot],
+                                picture,
+                                true,
+                                false};
         const std::optional<SlotGeometry> geometry = slot_measure(inputs);
         if (!geometry || !slot_draw(inputs, *geometry, service)) {
             std::fprintf(stderr, "printing failed: %s\n", qPrintable(service.errorString()));

@@ -55,7 +55,8 @@ void TestAbout::window()
     QVERIFY(!about.isVisible());
     // The site's address stays whole beside the System Info button.
     const QWidget *lblSite = about.findChild<QWidget *>(QStringLiteral("lblSite"));
-    QVERIFY(lblSite->geometry().right() < about.findChild<QWidget *>(QStringLiteral("cmdSysInfo"))->x());
+    QVERIFY(lblSite->geometry().right() <
+            about.findChild<QWidget *>(QStringLiteral("cmdSysInfo"))->x());
 }
 
 void TestAbout::controls_data()
@@ -113,7 +114,8 @@ void TestAbout::tabOrder()
             order << widget->objectName();
         widget = widget->nextInFocusChain();
     } while (widget->objectName() != QLatin1String("cmdOK"));
-    QCOMPARE(order, (QStringList{QStringLiteral("cmdOK"), QStringLiteral("picIcon"), QStringLiteral("cmdSysInfo"), QStringLiteral("imgWebLink")}));
+    QCOMPARE(order, (QStringList{QStringLiteral("cmdOK"), QStringLiteral("picIcon"),
+                                 QStringLiteral("cmdSysInfo"), QStringLiteral("imgWebLink")}));
     QCOMPARE(about.focusWidget(), about.findChild<QWidget *>(QStringLiteral("cmdOK")));
     QVERIFY(about.findChild<QPushButton *>(QStringLiteral("cmdOK"))->isDefault());
 }
@@ -187,7 +189,8 @@ void TestAbout::systemInfoButton()
                                      SystemInfoKeys::toolValue,
                                      QStringLiteral("/usr/bin/hardinfo"));
     m_about->show();
-    QTest::mouseClick(m_about->loaded().findChild<QPushButton *>(QStringLiteral("cmdSysInfo")), Qt::LeftButton);
+    QTest::mouseClick(m_about->loaded().findChild<QPushButton *>(QStringLiteral("cmdSysInfo")),
+                      Qt::LeftButton);
 
     QCOMPARE(m_settings->processes.started.size(), toolRecorded ? 1 : 0);
     QCOMPARE(m_settings->messages.shown.size(), toolRecorded ? 0 : 1);

@@ -37,9 +37,11 @@ private:
 };
 
 namespace {
-const QStringList slotBControls{QStringLiteral("cboRight"),       QStringLiteral("cmdBothPrint"),  QStringLiteral("cmdRightPrint"),
-                                QStringLiteral("txtRightHeight"), QStringLiteral("txtRightWidth"), QStringLiteral("txtRightX"),
-                                QStringLiteral("txtRightY"),      QStringLiteral("chkRamRight"),   QStringLiteral("chkCirkelRight")};
+const QStringList slotBControls{QStringLiteral("cboRight"),      QStringLiteral("cmdBothPrint"),
+                                QStringLiteral("cmdRightPrint"), QStringLiteral("txtRightHeight"),
+                                QStringLiteral("txtRightWidth"), QStringLiteral("txtRightX"),
+                                QStringLiteral("txtRightY"),     QStringLiteral("chkRamRight"),
+                                QStringLiteral("chkCirkelRight")};
 const QStringList slotBPictures{QStringLiteral("Image2"), QStringLiteral("Line3")};
 
 bool slotBInUse(const Form1 &form)
@@ -133,37 +135,80 @@ void TestCoverSelection::pick_data()
         "[Sleevit]\r\n" + userType(4, "Wide", "10", "1,2345", "0,0001", "3", "4", "5", 1, 1);
 
     QTest::newRow("Sleevit Front in slot A")
-        << none << "Left" << 0 << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"), QStringLiteral("1")} << true << false << true;
+        << none << "Left" << 0
+        << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << true << false << true;
     QTest::newRow("Sleevit Front in slot B")
-        << none << "Right" << 0 << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"), QStringLiteral("15")} << true << false << true;
+        << none << "Right" << 0
+        << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"),
+                       QStringLiteral("15")}
+        << true << false << true;
     QTest::newRow("Sleevit CD in slot A")
-        << none << "Left" << 3 << QStringList{QStringLiteral("11,8"), QStringLiteral("11,8"), QStringLiteral("4"), QStringLiteral("1")} << false << true << true;
+        << none << "Left" << 3
+        << QStringList{QStringLiteral("11,8"), QStringLiteral("11,8"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << false << true << true;
     QTest::newRow("Sleevit CD in slot B")
-        << none << "Right" << 2 << QStringList{QStringLiteral("11,8"), QStringLiteral("11,8"), QStringLiteral("4"), QStringLiteral("15")} << false << true << true;
+        << none << "Right" << 2
+        << QStringList{QStringLiteral("11,8"), QStringLiteral("11,8"), QStringLiteral("4"),
+                       QStringLiteral("15")}
+        << false << true << true;
     QTest::newRow("Sleevit Back in slot A")
-        << none << "Left" << 2 << QStringList{QStringLiteral("15"), QStringLiteral("11,8"), QStringLiteral("4"), QStringLiteral("1")} << true << false << true;
+        << none << "Left" << 2
+        << QStringList{QStringLiteral("15"), QStringLiteral("11,8"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << true << false << true;
     QTest::newRow("Sleevit Double Front in slot A")
-        << none << "Left" << 1 << QStringList{QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("4"), QStringLiteral("1")} << true << false << false;
+        << none << "Left" << 1
+        << QStringList{QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << true << false << false;
     QTest::newRow("built-in Sleevit Back picked, its user twin wins")
-        << backTwin << "Left" << 2 << QStringList{QStringLiteral("14"), QStringLiteral("13"), QStringLiteral("2"), QStringLiteral("3")} << false << true << true;
+        << backTwin << "Left" << 2
+        << QStringList{QStringLiteral("14"), QStringLiteral("13"), QStringLiteral("2"),
+                       QStringLiteral("3")}
+        << false << true << true;
     QTest::newRow("user Sleevit Back picked in slot A")
-        << backTwin << "Left" << 6 << QStringList{QStringLiteral("14"), QStringLiteral("13"), QStringLiteral("2"), QStringLiteral("3")} << false << true << true;
+        << backTwin << "Left" << 6
+        << QStringList{QStringLiteral("14"), QStringLiteral("13"), QStringLiteral("2"),
+                       QStringLiteral("3")}
+        << false << true << true;
     QTest::newRow("user Sleevit Back picked in slot B")
-        << backTwin << "Right" << 5 << QStringList{QStringLiteral("14"), QStringLiteral("13"), QStringLiteral("5"), QStringLiteral("16")} << false << true << true;
+        << backTwin << "Right" << 5
+        << QStringList{QStringLiteral("14"), QStringLiteral("13"), QStringLiteral("5"),
+                       QStringLiteral("16")}
+        << false << true << true;
     QTest::newRow("no names: first empty entry gives the last row in slot A")
-        << unnamed << "Left" << 4 << QStringList{QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("3")} << false << true << true;
+        << unnamed << "Left" << 4
+        << QStringList{QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("2"),
+                       QStringLiteral("3")}
+        << false << true << true;
     QTest::newRow("no names: first empty entry gives the last row in slot B")
-        << unnamed << "Right" << 3 << QStringList{QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("6"), QStringLiteral("17")} << false << true << true;
+        << unnamed << "Right" << 3
+        << QStringList{QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("6"),
+                       QStringLiteral("17")}
+        << false << true << true;
     QTest::newRow("no settings file: empty user values give the defaults")
-        << none << "Left" << 8 << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("1")} << false << false << true;
+        << none << "Left" << 8
+        << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("1"),
+                       QStringLiteral("1")}
+        << false << false << true;
     QTest::newRow("user X 45 arrives as 30, Y abc as 1")
-        << outOfRange << "Left" << 4 << QStringList{QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("30"), QStringLiteral("1")} << true << false << true;
+        << outOfRange << "Left" << 4
+        << QStringList{QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("30"),
+                       QStringLiteral("1")}
+        << true << false << true;
     QTest::newRow("user X(B) -2 stays, empty Y(B) gives 1")
-        << outOfRange << "Right" << 3 << QStringList{QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("-2"), QStringLiteral("1")} << true << false
-        << true;
+        << outOfRange << "Right" << 3
+        << QStringList{QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("-2"),
+                       QStringLiteral("1")}
+        << true << false << true;
     QTest::newRow("user values longer than a field are cut to five characters")
-        << longValues << "Left" << 7 << QStringList{QStringLiteral("1,234"), QStringLiteral("10"), QStringLiteral("0,000"), QStringLiteral("3")} << true << true
-        << true;
+        << longValues << "Left" << 7
+        << QStringList{QStringLiteral("1,234"), QStringLiteral("10"), QStringLiteral("0,000"),
+                       QStringLiteral("3")}
+        << true << true << true;
 }
 
 void TestCoverSelection::pick()
@@ -182,10 +227,12 @@ void TestCoverSelection::pick()
     Form1 form(settings.services(), settings.preferences());
     // Start from other values and the opposite states, so every value is seen to be set.
     for (const char *role : {"Width", "Height", "X", "Y"})
-        form.findChild<QLineEdit *>(QStringLiteral("txt") + suffix + QLatin1String(role))->setText(QStringLiteral("29"));
+        form.findChild<QLineEdit *>(QStringLiteral("txt") + suffix + QLatin1String(role))
+            ->setText(QStringLiteral("29"));
     for (auto *box : form.findChildren<QCheckBox *>())
         box->setChecked(!box->isChecked());
-    for (auto *box : form.findChildren<QCheckBox *>(QRegularExpression(QStringLiteral("^chk.*") + suffix + QStringLiteral("$"))))
+    for (auto *box : form.findChildren<QCheckBox *>(
+             QRegularExpression(QStringLiteral("^chk.*") + suffix + QStringLiteral("$"))))
         box->setChecked(!(box->objectName().startsWith(QStringLiteral("chkRam")) ? ram : cirkel));
 
     pickEntry(form.findChild<QComboBox *>(QStringLiteral("cbo") + suffix), index);
@@ -199,7 +246,8 @@ void TestCoverSelection::pick()
     QCOMPARE(slotBInUse ? ::slotBInUse(form) : slotBOutOfUse(form), true);
 
     // The preview follows the width and height the fields ended with, at 15 pixels a cm.
-    const QWidget *preview = form.findChild<QWidget *>(suffix == QLatin1String("Left") ? QStringLiteral("Image1") : QStringLiteral("Image2"));
+    const QWidget *preview = form.findChild<QWidget *>(
+        suffix == QLatin1String("Left") ? QStringLiteral("Image1") : QStringLiteral("Image2"));
     QCOMPARE(preview->width(), qMax(0, qRound(readNumber(slot.width).value() * 15)));
     QCOMPARE(preview->height(), qMax(0, qRound(readNumber(slot.height).value() * 15)));
 }
@@ -231,8 +279,15 @@ void TestCoverSelection::noUserTwinOfTheDoubleFront_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QStringList>("fields"); // width, height, X, Y
     QTest::addColumn<bool>("slotBInUse");
-    QTest::newRow("the user entry picked") << 5 << QStringList{QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("7"), QStringLiteral("6")} << true;
-    QTest::newRow("the built-in entry picked") << 1 << QStringList{QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("4"), QStringLiteral("1")} << false;
+    QTest::newRow("the user entry picked") << 5
+                                           << QStringList{QStringLiteral("8"), QStringLiteral("9"),
+                                                          QStringLiteral("7"), QStringLiteral("6")}
+                                           << true;
+    QTest::newRow("the built-in entry picked")
+        << 1
+        << QStringList{QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << false;
 }
 
 // "Sleevit Double Front" has 20 characters; neither the settings file nor the Preferences window
@@ -292,9 +347,11 @@ void TestCoverSelection::typingIsNotAPick()
     QCOMPARE(cboLeft->currentText(), typed);
     QCOMPARE(picks.count(), 0);
     const Slot after = slotOf(form, QStringLiteral("Left"));
-    QCOMPARE((QStringList{after.width, after.height, after.x, after.y, after.ram ? QStringLiteral("1") : QStringLiteral("0"),
+    QCOMPARE((QStringList{after.width, after.height, after.x, after.y,
+                          after.ram ? QStringLiteral("1") : QStringLiteral("0"),
                           after.cirkel ? QStringLiteral("1") : QStringLiteral("0")}),
-             (QStringList{before.width, before.height, before.x, before.y, before.ram ? QStringLiteral("1") : QStringLiteral("0"),
+             (QStringList{before.width, before.height, before.x, before.y,
+                          before.ram ? QStringLiteral("1") : QStringLiteral("0"),
                           before.cirkel ? QStringLiteral("1") : QStringLiteral("0")}));
     QVERIFY(slotBInUse(form));
 }
@@ -335,7 +392,8 @@ void TestCoverSelection::unloadedStoreIsLoadedHiddenFromTheFile()
     QVERIFY(!settings.preferences().loaded().isVisible());
     const Slot slot = slotOf(form, QStringLiteral("Right"));
     QCOMPARE((QStringList{slot.width, slot.height, slot.x, slot.y}),
-             (QStringList{QStringLiteral("21"), QStringLiteral("20"), QStringLiteral("8"), QStringLiteral("9")}));
+             (QStringList{QStringLiteral("21"), QStringLiteral("20"), QStringLiteral("8"),
+                          QStringLiteral("9")}));
     QVERIFY(!slot.ram);
     QVERIFY(slot.cirkel);
 }

@@ -45,12 +45,17 @@ void TestDesktopBrowser::launcherOrder_data()
     QTest::addColumn<QString>("used"); // empty: no browser can be created
 
     QTest::newRow("all three: the desktop's choice")
-        << QStringList{QStringLiteral("sensible-browser"), QStringLiteral("x-www-browser"), QStringLiteral("xdg-open")} << "xdg-open";
+        << QStringList{QStringLiteral("sensible-browser"), QStringLiteral("x-www-browser"),
+                       QStringLiteral("xdg-open")}
+        << "xdg-open";
     QTest::newRow("no xdg-open: the system's choice")
-        << QStringList{QStringLiteral("sensible-browser"), QStringLiteral("x-www-browser")} << "x-www-browser";
-    QTest::newRow("only sensible-browser") << QStringList{QStringLiteral("sensible-browser")} << "sensible-browser";
+        << QStringList{QStringLiteral("sensible-browser"), QStringLiteral("x-www-browser")}
+        << "x-www-browser";
+    QTest::newRow("only sensible-browser")
+        << QStringList{QStringLiteral("sensible-browser")} << "sensible-browser";
     QTest::newRow("none") << QStringList{} << QString();
-    QTest::newRow("other programs only") << QStringList{QStringLiteral("firefox"), QStringLiteral("www-browser")} << QString();
+    QTest::newRow("other programs only")
+        << QStringList{QStringLiteral("firefox"), QStringLiteral("www-browser")} << QString();
 }
 
 void TestDesktopBrowser::launcherOrder()
@@ -70,7 +75,8 @@ void TestDesktopBrowser::launcherOrder()
         return;
     QVERIFY(window->makeVisible());
     QVERIFY(window->navigate(QStringLiteral("https://www.sleevit.example/")));
-    QTRY_COMPARE(scripts.log(), QStringList{used + QStringLiteral(" <https://www.sleevit.example/>")});
+    QTRY_COMPARE(scripts.log(),
+                 QStringList{used + QStringLiteral(" <https://www.sleevit.example/>")});
 }
 
 void TestDesktopBrowser::threeNavigationsStartThreeBrowsers()
@@ -98,7 +104,8 @@ void TestDesktopBrowser::addressPassedUnchanged()
 
     const QString address = QString::fromUtf8("file:///opt/My Apps/Åsa's \"x\" $HOME/help-en.htm");
     QVERIFY(browser.create()->navigate(address));
-    QTRY_COMPARE(scripts.log(), QStringList{QStringLiteral("xdg-open <") + address + QStringLiteral(">")});
+    QTRY_COMPARE(scripts.log(),
+                 QStringList{QStringLiteral("xdg-open <") + address + QStringLiteral(">")});
 }
 
 void TestDesktopBrowser::outputGoesNowhere()
@@ -114,7 +121,8 @@ void TestDesktopBrowser::outputGoesNowhere()
     DesktopBrowser browser(processes);
 
     QVERIFY(browser.create()->navigate(QStringLiteral("x")));
-    QTRY_COMPARE(scripts.log(), (QStringList{QStringLiteral("xdg-open <x>"), QStringLiteral("/dev/null /dev/null /dev/null")}));
+    QTRY_COMPARE(scripts.log(), (QStringList{QStringLiteral("xdg-open <x>"),
+                                             QStringLiteral("/dev/null /dev/null /dev/null")}));
 }
 
 void TestDesktopBrowser::noDisplayCannotBeMadeVisible()

@@ -45,8 +45,10 @@ void TestPictureCorpus::corpus_data()
     QTest::addColumn<QList<QByteArray>>("files");
 
     const QList<QByteArray> all = seeds();
-    const QStringList names{QStringLiteral("JPEG"),       QStringLiteral("JPEG with Exif"), QStringLiteral("grey JPEG"), QStringLiteral("GIF"),
-                            QStringLiteral("24-bit BMP"), QStringLiteral("8-bit BMP"),      QStringLiteral("1-bit BMP")};
+    const QStringList names{QStringLiteral("JPEG"),       QStringLiteral("JPEG with Exif"),
+                            QStringLiteral("grey JPEG"),  QStringLiteral("GIF"),
+                            QStringLiteral("24-bit BMP"), QStringLiteral("8-bit BMP"),
+                            QStringLiteral("1-bit BMP")};
     for (int s = 0; s < all.size(); ++s) {
         const QByteArray &seed = all.at(s);
         QList<QByteArray> cut;

@@ -63,9 +63,10 @@ void TestPictureFaults::brokenPicturesThroughLoadingAndPrinting()
         } else {
             ++refused;
             QCOMPARE(settings.messages.shown.size(), 1);
-            QVERIFY2(settings.messages.shown.first().text.contains(
-                         QStringLiteral("broken %1.jpg").arg(i)),
-                     qPrintable(name + QStringLiteral(": ") + settings.messages.shown.first().text));
+            QVERIFY2(
+                settings.messages.shown.first().text.contains(
+                    QStringLiteral("broken %1.jpg").arg(i)),
+                qPrintable(name + QStringLiteral(": ") + settings.messages.shown.first().text));
             QVERIFY2(image1->picture() == before, qPrintable(name));
         }
 

@@ -25,10 +25,12 @@ void TestPictureSelection::initTestCase()
 {
     QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("photo.JPG")),
                                 PictureFiles::encoded(PictureFiles::redBlue(64, 48), "JPG")));
-    QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("logo.gif")), PictureFiles::gif()));
+    QVERIFY(
+        PictureFiles::write(m_pictures.filePath(QStringLiteral("logo.gif")), PictureFiles::gif()));
     QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("scan.bmp")),
                                 PictureFiles::encoded(PictureFiles::redBlue(30, 10), "BMP")));
-    QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("notes.txt")), "not a picture\n"));
+    QVERIFY(
+        PictureFiles::write(m_pictures.filePath(QStringLiteral("notes.txt")), "not a picture\n"));
 }
 
 void TestPictureSelection::click_data()

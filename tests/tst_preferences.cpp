@@ -211,19 +211,38 @@ void TestPreferences::ini_in_data()
         << QByteArray("[Sleevit]\r\nCoverTyp4=DVD\r\nCoverHeight4=18,4\r\nCoverWidth4=13,5\r\n"
                       "CoverXA4=2\r\nCoverYA4=1\r\nCoverXB4=2\r\nCoverYB4=15\r\n"
                       "CoverRam4=1\r\nCoverCirkel4=1\r\n")
-        << 4 << QStringList{QStringLiteral("DVD"), QStringLiteral("18,4"), QStringLiteral("13,5"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("15")} << true << true;
+        << 4 << QStringList{QStringLiteral("DVD"), QStringLiteral("18,4"), QStringLiteral("13,5"),
+                            QStringLiteral("2"),   QStringLiteral("1"),    QStringLiteral("2"),
+                            QStringLiteral("15")}
+        << true << true;
     QTest::newRow("entries in another order")
         << QByteArray("[Sleevit]\nCoverCirkel4=1\nCoverYB4=15\nCoverTyp4=DVD\nCoverHeight4=18\n")
-        << 4 << QStringList{QStringLiteral("DVD"), QStringLiteral("18"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("15")} << false << true;
+        << 4 << QStringList{QStringLiteral("DVD"), QStringLiteral("18"), QStringLiteral(""),
+                            QStringLiteral(""),    QStringLiteral(""),   QStringLiteral(""),
+                            QStringLiteral("15")}
+        << false << true;
     QTest::newRow("25-character name is cut to 19")
         << QByteArray("[Sleevit]\nCoverTyp3=ABCDEFGHIJKLMNOPQRSTUVWXY\n") << 3
-        << QStringList{QStringLiteral("ABCDEFGHIJKLMNOPQRS"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")} << false << false;
+        << QStringList{QStringLiteral("ABCDEFGHIJKLMNOPQRS"),
+                       QStringLiteral(""),
+                       QStringLiteral(""),
+                       QStringLiteral(""),
+                       QStringLiteral(""),
+                       QStringLiteral(""),
+                       QStringLiteral("")}
+        << false << false;
     QTest::newRow("height 45 shows as 30, not-a-number width as 0")
         << QByteArray("[Sleevit]\nCoverHeight3=45\nCoverWidth3=abc\n") << 3
-        << QStringList{QStringLiteral(""), QStringLiteral("30"), QStringLiteral("0"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")} << false << false;
+        << QStringList{QStringLiteral(""), QStringLiteral("30"), QStringLiteral("0"),
+                       QStringLiteral(""), QStringLiteral(""),   QStringLiteral(""),
+                       QStringLiteral("")}
+        << false << false;
     QTest::newRow("positions are taken unchanged")
         << QByteArray("[Sleevit]\nCoverXA5=abc\nCoverYA5=99\nCoverXB5=-3\nCoverYB5=1.5\n") << 5
-        << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("99"), QStringLiteral("-3"), QStringLiteral("1.5")} << false << false;
+        << QStringList{QStringLiteral(""),    QStringLiteral(""),   QStringLiteral(""),
+                       QStringLiteral("abc"), QStringLiteral("99"), QStringLiteral("-3"),
+                       QStringLiteral("1.5")}
+        << false << false;
     QTest::newRow("check values other than 0 and 1 leave the boxes clear")
         << QByteArray("[Sleevit]\nCoverRam2=yes\nCoverCirkel2=2\n") << 2 << empty << false << false;
     QTest::newRow("check value 1 sets, 0 clears")

@@ -31,17 +31,22 @@ void TestPrintCommands::buttons_data()
         << "cmdLeftPrint"
         << ""
         << "" << QStringList{QStringLiteral("setting 1"), a, frameA, QStringLiteral("end")};
-    QTest::newRow("Print (B) without frame") << "cmdRightPrint"
-                                             << "chkRamRight"
-                                             << "" << QStringList{QStringLiteral("setting 1"), b, QStringLiteral("end")};
+    QTest::newRow("Print (B) without frame")
+        << "cmdRightPrint"
+        << "chkRamRight"
+        << "" << QStringList{QStringLiteral("setting 1"), b, QStringLiteral("end")};
     QTest::newRow("Print (A+B) with the initial values")
         << "cmdBothPrint"
         << ""
-        << "" << QStringList{QStringLiteral("setting 1"), a, frameA, QStringLiteral("setting 1"), b, frameB, QStringLiteral("end")};
+        << "" << QStringList{QStringLiteral("setting 1"), a, frameA,
+                             QStringLiteral("setting 1"), b, frameB,
+                             QStringLiteral("end")};
     QTest::newRow("Print (A) with circle")
         << "cmdLeftPrint"
         << "chkRamLeft"
-        << "chkCirkelLeft" << QStringList{QStringLiteral("setting 1"), a, QStringLiteral("circle 5670 3969 3402"), QStringLiteral("end")};
+        << "chkCirkelLeft"
+        << QStringList{QStringLiteral("setting 1"), a, QStringLiteral("circle 5670 3969 3402"),
+                       QStringLiteral("end")};
 }
 
 void TestPrintCommands::buttons()

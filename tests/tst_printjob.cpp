@@ -12,13 +12,25 @@ SlotInputs slotA()
 {
     QImage red(8, 8, QImage::Format_RGB32);
     red.fill(Qt::red);
-    return {QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"), QStringLiteral("1"), red, true, false};
+    return {QStringLiteral("12"),
+            QStringLiteral("12"),
+            QStringLiteral("4"),
+            QStringLiteral("1"),
+            red,
+            true,
+            false};
 }
 SlotInputs slotB()
 {
     QImage blue(8, 8, QImage::Format_RGB32);
     blue.fill(Qt::blue);
-    return {QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"), QStringLiteral("15"), blue, true, false};
+    return {QStringLiteral("12"),
+            QStringLiteral("12"),
+            QStringLiteral("4"),
+            QStringLiteral("15"),
+            blue,
+            true,
+            false};
 }
 const QStringList drawnA{QStringLiteral("setting 1"), QStringLiteral("picture 2268 567 6804 6804"),
                          QStringLiteral("box 2263 562 9077 7376 colour 0")};
@@ -49,8 +61,8 @@ void TestPrintJob::run_data()
     notNumberB.height = QStringLiteral("x");
 
     QTest::newRow("Print (A)") << true << QList<SlotInputs>{slotA()} << -1
-                               << PrintJob::Outcome::Printed << drawnA + QStringList{QStringLiteral("end")}
-                               << false;
+                               << PrintJob::Outcome::Printed
+                               << drawnA + QStringList{QStringLiteral("end")} << false;
     QTest::newRow("Print (A+B): A then B on one page")
         << true << QList<SlotInputs>{slotA(), slotB()} << -1 << PrintJob::Outcome::Printed
         << drawnA + drawnB + QStringList{QStringLiteral("end")} << false;
@@ -62,7 +74,10 @@ void TestPrintJob::run_data()
         << QStringList{} << false;
     QTest::newRow("printer fails at B's picture: page dropped, user told")
         << true << QList<SlotInputs>{slotA(), slotB()} << 4 << PrintJob::Outcome::PrinterFailed
-        << drawnA + QStringList{QStringLiteral("setting 1"), QStringLiteral("picture 2268 8505 6804 6804 FAILED"), QStringLiteral("abort")} << true;
+        << drawnA + QStringList{QStringLiteral("setting 1"),
+                                QStringLiteral("picture 2268 8505 6804 6804 FAILED"),
+                                QStringLiteral("abort")}
+        << true;
     QTest::newRow("printer fails at the end of the page")
         << true << QList<SlotInputs>{slotA()} << 3 << PrintJob::Outcome::PrinterFailed
         << drawnA + QStringList{QStringLiteral("end FAILED"), QStringLiteral("abort")} << true;

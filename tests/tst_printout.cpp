@@ -99,8 +99,20 @@ void TestPrintout::geometry()
     RecordingMessageBox messages;
 
     // A: a square with its frame; B: a fractional size with its circle.
-    const SlotInputs a{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"), QStringLiteral("1"), solidRed(), true, false};
-    const SlotInputs b{QStringLiteral("11,8"), QStringLiteral("11,8"), QStringLiteral("4,5"), QStringLiteral("14"), solidRed(), false, true};
+    const SlotInputs a{QStringLiteral("12"),
+                       QStringLiteral("12"),
+                       QStringLiteral("4"),
+                       QStringLiteral("1"),
+                       solidRed(),
+                       true,
+                       false};
+    const SlotInputs b{QStringLiteral("11,8"),
+                       QStringLiteral("11,8"),
+                       QStringLiteral("4,5"),
+                       QStringLiteral("14"),
+                       solidRed(),
+                       false,
+                       true};
     QCOMPARE(PrintJob(dialog, service, messages).run({a, b}, swedish), PrintJob::Outcome::Printed);
     QVERIFY(messages.shown.isEmpty());
     const QString page = printedPage(route, pdf);
@@ -181,7 +193,13 @@ void TestPrintout::unwritablePdfFile()
     ScriptedPrinterDialog dialog;
     RecordingMessageBox messages;
 
-    const SlotInputs a{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"), QStringLiteral("1"), solidRed(), true, false};
+    const SlotInputs a{QStringLiteral("12"),
+                       QStringLiteral("12"),
+                       QStringLiteral("4"),
+                       QStringLiteral("1"),
+                       solidRed(),
+                       true,
+                       false};
     QCOMPARE(PrintJob(dialog, service, messages).run({a}, swedish),
              PrintJob::Outcome::PrinterFailed);
     QCOMPARE(messages.shown.size(), 1);
@@ -201,7 +219,13 @@ void TestPrintout::queueRemovedAfterTheDialog()
     ScriptedPrinterDialog dialog;
 
     QVERIFY(m_cups.removeQueue());
-    const SlotInputs a{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"), QStringLiteral("1"), solidRed(), true, false};
+    const SlotInputs a{QStringLiteral("12"),
+                       QStringLiteral("12"),
+                       QStringLiteral("4"),
+                       QStringLiteral("1"),
+                       solidRed(),
+                       true,
+                       false};
     const PrintJob::Outcome outcome = PrintJob(dialog, service, messages).run({a}, swedish);
     QVERIFY(m_cups.addQueue());
     QCOMPARE(outcome, PrintJob::Outcome::PrinterFailed);

@@ -34,12 +34,18 @@ void TestStartup::lists_data()
     QTest::addColumn<QByteArray>("ini"); // empty: no settings file at all
     QTest::addColumn<QStringList>("userNames");
 
-    QTest::newRow("no settings file") << QByteArray() << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
+    QTest::newRow("no settings file")
+        << QByteArray()
+        << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                       QStringLiteral(""), QStringLiteral("")};
     QTest::newRow("names from the settings file")
         << QByteArray("[Sleevit]\r\nCoverTyp1=Mini\r\nCoverTyp3=Sleevit Back\r\nCoverTyp5=DVD\r\n")
-        << QStringList{QStringLiteral("Mini"), QStringLiteral(""), QStringLiteral("Sleevit Back"), QStringLiteral(""), QStringLiteral("DVD")};
+        << QStringList{QStringLiteral("Mini"), QStringLiteral(""), QStringLiteral("Sleevit Back"),
+                       QStringLiteral(""), QStringLiteral("DVD")};
     QTest::newRow("settings file full of NUL bytes")
-        << QByteArray(4096, '\0') << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
+        << QByteArray(4096, '\0')
+        << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                       QStringLiteral(""), QStringLiteral("")};
 }
 
 void TestStartup::lists()
@@ -60,10 +66,13 @@ void TestStartup::lists()
     const auto *cboRight = form.findChild<QComboBox *>(QStringLiteral("cboRight"));
     QVERIFY(cboLeft && cboRight);
     QCOMPARE(items(cboLeft),
-             (QStringList{QStringLiteral("Sleevit Front"), QStringLiteral("Sleevit Double Front"), QStringLiteral("Sleevit Back"), QStringLiteral("Sleevit CD")} +
+             (QStringList{QStringLiteral("Sleevit Front"), QStringLiteral("Sleevit Double Front"),
+                          QStringLiteral("Sleevit Back"), QStringLiteral("Sleevit CD")} +
               userNames));
     QCOMPARE(items(cboRight),
-             (QStringList{QStringLiteral("Sleevit Front"), QStringLiteral("Sleevit Back"), QStringLiteral("Sleevit CD")} + userNames));
+             (QStringList{QStringLiteral("Sleevit Front"), QStringLiteral("Sleevit Back"),
+                          QStringLiteral("Sleevit CD")} +
+              userNames));
     for (const QComboBox *combo : {cboLeft, cboRight}) {
         QCOMPARE(combo->currentText(), QStringLiteral("Sleevit Front"));
         QCOMPARE(combo->currentIndex(), -1);
@@ -97,7 +106,8 @@ void TestStartup::initialSlots()
     QCOMPARE(text(QStringLiteral("Y")), y);
     QVERIFY(form.findChild<QCheckBox *>(QStringLiteral("chkRam") + suffix)->isChecked());
     QVERIFY(!form.findChild<QCheckBox *>(QStringLiteral("chkCirkel") + suffix)->isChecked());
-    for (auto *field : form.findChildren<QLineEdit *>(QRegularExpression(QStringLiteral("^txt") + suffix)))
+    for (auto *field :
+         form.findChildren<QLineEdit *>(QRegularExpression(QStringLiteral("^txt") + suffix)))
         QCOMPARE(field->maxLength(), 5);
 }
 
@@ -123,8 +133,10 @@ void TestStartup::windowGeometry()
     Form1 form(settings.services(), settings.preferences());
     QCOMPARE(form.windowTitle(), QStringLiteral("W O R B s  Sleevit"));
     QCOMPARE(form.centralWidget()->size(), QSize(456, 519));
-    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("Image1"))->geometry(), QRect(16, 16, 181, 181));
-    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("cmdBothPrint"))->geometry(), QRect(344, 456, 97, 25));
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("Image1"))->geometry(),
+             QRect(16, 16, 181, 181));
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("cmdBothPrint"))->geometry(),
+             QRect(344, 456, 97, 25));
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
 }
 

@@ -271,7 +271,8 @@ void TestSysInfo::startSysInfo()
     } else {
         QVERIFY(messages.shown.isEmpty());
         QCOMPARE(processes.started.size(), 1);
-        QCOMPARE(processes.started[0].program, QString(started).replace(QStringLiteral("<dir>"), dir.path()));
+        QCOMPARE(processes.started[0].program,
+                 QString(started).replace(QStringLiteral("<dir>"), dir.path()));
         QCOMPARE(processes.started[0].arguments, QStringList());
     }
 }

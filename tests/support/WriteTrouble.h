@@ -87,7 +87,9 @@ public:
             m_mountPoint = dir + QStringLiteral("/small");
             m_path = m_mountPoint + QStringLiteral("/Sleevit.ini");
             QDir(dir).mkdir(QStringLiteral("small"));
-            if (!run({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=64k"), QStringLiteral("tmpfs"), m_mountPoint}))
+            if (!run({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                      QStringLiteral("-o"), QStringLiteral("size=64k"), QStringLiteral("tmpfs"),
+                      m_mountPoint}))
                 break;
             m_mounted = true;
             writeFile(m_path, original);
@@ -105,8 +107,10 @@ public:
             m_path = m_mountPoint + QStringLiteral("/Sleevit.ini");
             QDir(dir).mkdir(QStringLiteral("readonly"));
             writeFile(m_path, original);
-            m_mounted = run({QStringLiteral("mount"), QStringLiteral("--bind"), m_mountPoint, m_mountPoint});
-            if (m_mounted && !run({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), m_mountPoint}))
+            m_mounted = run(
+                {QStringLiteral("mount"), QStringLiteral("--bind"), m_mountPoint, m_mountPoint});
+            if (m_mounted && !run({QStringLiteral("mount"), QStringLiteral("-o"),
+                                   QStringLiteral("remount,bind,ro"), m_mountPoint}))
                 unmount();
             break;
         }
