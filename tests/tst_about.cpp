@@ -4,9 +4,28 @@
 #include "support/SettingsFolder.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+
+namespace {
+
+// The version that the project's build declares, read from its source, so that the About window
+// cannot show another one.
+QString declaredVersion()
+{
+    QFile cmakeLists(QStringLiteral(SLEEVIT_CMAKELISTS));
+    if (!cmakeLists.open(QIODevice::ReadOnly))
+        return QString();
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral(R"(project\(Sleevit VERSION ([0-9.]+))"))
+            .match(QString::fromUtf8(cmakeLists.readAll()));
+    return match.captured(1);
+}
+
+} // namespace
 
 class TestAbout : public QObject
 {
@@ -66,8 +85,10 @@ void TestAbout::controls_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("picIcon") << "picIcon" << QRect(16, 16, 122, 61) << QString();
+    const QString version = declaredVersion();
+    QVERIFY(!version.isEmpty());
     QTest::newRow("lblTitle") << "lblTitle" << QRect(152, 40, 227, 32)
-                              << "W O R B s  Sleevit 0.6.0 English";
+                              << QStringLiteral("W O R B s  Sleevit %1 English").arg(version);
     QTest::newRow("lblDescription")
         << "lblDescription" << QRect(16, 83, 363, 70)
         << "W O R B s  Sleevit was created to easily print CD covers and labels from W O R B s  "
