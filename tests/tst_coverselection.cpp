@@ -1,5 +1,4 @@
 #include "app/Form1.h"
-#include "app/NumberReading.h"
 #include "support/SettingsFolder.h"
 
 #include <QCheckBox>
@@ -44,27 +43,19 @@ const QStringList slotBControls{QStringLiteral("cboRight"),      QStringLiteral(
                                 QStringLiteral("chkCirkelRight")};
 const QStringList slotBPictures{QStringLiteral("Image2"), QStringLiteral("Line3")};
 
-bool slotBInUse(const Form1 &form)
-{
-    for (const QString &name : slotBControls) {
-        if (!form.findChild<QWidget *>(name)->isEnabled())
-            return false;
-    }
-    for (const QString &name : slotBPictures) {
-        if (form.findChild<QWidget *>(name)->isHidden())
-            return false;
-    }
-    return true;
-}
+enum class SlotB { InUse, OutOfUse };
 
-bool slotBOutOfUse(const Form1 &form)
+// Slot B is wholly in the given state: its controls enabled and its pictures shown when in use,
+// all disabled and hidden when not.
+bool slotBIs(const Form1 &form, SlotB state)
 {
+    const bool inUse = state == SlotB::InUse;
     for (const QString &name : slotBControls) {
-        if (form.findChild<QWidget *>(name)->isEnabled())
+        if (form.findChild<QWidget *>(name)->isEnabled() != inUse)
             return false;
     }
     for (const QString &name : slotBPictures) {
-        if (!form.findChild<QWidget *>(name)->isHidden())
+        if (form.findChild<QWidget *>(name)->isHidden() == inUse)
             return false;
     }
     return true;
@@ -121,6 +112,7 @@ void TestCoverSelection::pick_data()
     QTest::addColumn<bool>("ram");
     QTest::addColumn<bool>("cirkel");
     QTest::addColumn<bool>("slotBInUse");
+    QTest::addColumn<QSize>("preview"); // pixels, 15 a cm
 
     const QByteArray none;
     const QByteArray backTwin =
@@ -138,77 +130,77 @@ void TestCoverSelection::pick_data()
         << none << "Left" << 0
         << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"),
                        QStringLiteral("1")}
-        << true << false << true;
+        << true << false << true << QSize(180, 180);
     QTest::newRow("Sleevit Front in slot B")
         << none << "Right" << 0
         << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"),
                        QStringLiteral("15")}
-        << true << false << true;
+        << true << false << true << QSize(180, 180);
     QTest::newRow("Sleevit CD in slot A")
         << none << "Left" << 3
         << QStringList{QStringLiteral("11,8"), QStringLiteral("11,8"), QStringLiteral("4"),
                        QStringLiteral("1")}
-        << false << true << true;
+        << false << true << true << QSize(177, 177);
     QTest::newRow("Sleevit CD in slot B")
         << none << "Right" << 2
         << QStringList{QStringLiteral("11,8"), QStringLiteral("11,8"), QStringLiteral("4"),
                        QStringLiteral("15")}
-        << false << true << true;
+        << false << true << true << QSize(177, 177);
     QTest::newRow("Sleevit Back in slot A")
         << none << "Left" << 2
         << QStringList{QStringLiteral("15"), QStringLiteral("11,8"), QStringLiteral("4"),
                        QStringLiteral("1")}
-        << true << false << true;
+        << true << false << true << QSize(225, 177);
     QTest::newRow("Sleevit Double Front in slot A")
         << none << "Left" << 1
         << QStringList{QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("4"),
                        QStringLiteral("1")}
-        << true << false << false;
+        << true << false << false << QSize(180, 360);
     QTest::newRow("built-in Sleevit Back picked, its user twin wins")
         << backTwin << "Left" << 2
         << QStringList{QStringLiteral("14"), QStringLiteral("13"), QStringLiteral("2"),
                        QStringLiteral("3")}
-        << false << true << true;
+        << false << true << true << QSize(210, 195);
     QTest::newRow("user Sleevit Back picked in slot A")
         << backTwin << "Left" << 6
         << QStringList{QStringLiteral("14"), QStringLiteral("13"), QStringLiteral("2"),
                        QStringLiteral("3")}
-        << false << true << true;
+        << false << true << true << QSize(210, 195);
     QTest::newRow("user Sleevit Back picked in slot B")
         << backTwin << "Right" << 5
         << QStringList{QStringLiteral("14"), QStringLiteral("13"), QStringLiteral("5"),
                        QStringLiteral("16")}
-        << false << true << true;
+        << false << true << true << QSize(210, 195);
     QTest::newRow("no names: first empty entry gives the last row in slot A")
         << unnamed << "Left" << 4
         << QStringList{QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("2"),
                        QStringLiteral("3")}
-        << false << true << true;
+        << false << true << true << QSize(120, 105);
     QTest::newRow("no names: first empty entry gives the last row in slot B")
         << unnamed << "Right" << 3
         << QStringList{QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("6"),
                        QStringLiteral("17")}
-        << false << true << true;
+        << false << true << true << QSize(120, 105);
     QTest::newRow("no settings file: empty user values give the defaults")
         << none << "Left" << 8
         << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("1"),
                        QStringLiteral("1")}
-        << false << false << true;
+        << false << false << true << QSize(180, 180);
     QTest::newRow("user X 45 arrives as 30, Y abc as 1")
         << outOfRange << "Left" << 4
         << QStringList{QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("30"),
                        QStringLiteral("1")}
-        << true << false << true;
+        << true << false << true << QSize(150, 150);
     QTest::newRow("user X(B) -2 stays, empty Y(B) gives 1")
         << outOfRange << "Right" << 3
         << QStringList{QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("-2"),
                        QStringLiteral("1")}
-        << true << false << true;
+        << true << false << true << QSize(150, 150);
     QTest::newRow("user values longer than a field are cut to five characters")
         << longValues << "Left" << 7
         << QStringList{QStringLiteral("1,234"), QStringLiteral("10"), QStringLiteral("0,000"),
                        QStringLiteral("3")}
-        << true << true << true;
+        << true << true << true << QSize(19, 150);
 }
 
 void TestCoverSelection::pick()
@@ -220,6 +212,7 @@ void TestCoverSelection::pick()
     QFETCH(bool, ram);
     QFETCH(bool, cirkel);
     QFETCH(bool, slotBInUse);
+    QFETCH(QSize, preview);
 
     SettingsFolder settings;
     if (!ini.isEmpty())
@@ -243,13 +236,13 @@ void TestCoverSelection::pick()
     QCOMPARE((QStringList{slot.width, slot.height, slot.x, slot.y}), fields);
     QCOMPARE(slot.ram, ram);
     QCOMPARE(slot.cirkel, cirkel);
-    QCOMPARE(slotBInUse ? ::slotBInUse(form) : slotBOutOfUse(form), true);
+    QVERIFY(slotBIs(form, slotBInUse ? SlotB::InUse : SlotB::OutOfUse));
 
-    // The preview follows the width and height the fields ended with, at 15 pixels a cm.
-    const QWidget *preview = form.findChild<QWidget *>(
-        suffix == QLatin1String("Left") ? QStringLiteral("Image1") : QStringLiteral("Image2"));
-    QCOMPARE(preview->width(), qMax(0, qRound(readNumber(slot.width).value() * 15)));
-    QCOMPARE(preview->height(), qMax(0, qRound(readNumber(slot.height).value() * 15)));
+    // The preview follows the width and height the fields ended with.
+    QCOMPARE(form.findChild<QWidget *>(suffix == QLatin1String("Left") ? QStringLiteral("Image1")
+                                                                       : QStringLiteral("Image2"))
+                 ->size(),
+             preview);
 }
 
 void TestCoverSelection::doubleFrontTakesSlotBOutOfUseAndBackReturnsIt()
@@ -262,12 +255,12 @@ void TestCoverSelection::doubleFrontTakesSlotBOutOfUseAndBackReturnsIt()
     const Slot before = slotOf(form, QStringLiteral("Right"));
 
     pickEntry(cboLeft, 1);
-    QVERIFY(slotBOutOfUse(form));
+    QVERIFY(slotBIs(form, SlotB::OutOfUse));
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("Line1"))->isVisibleTo(&form));
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("cmdLeftPrint"))->isEnabled());
 
     pickEntry(cboLeft, 2);
-    QVERIFY(slotBInUse(form));
+    QVERIFY(slotBIs(form, SlotB::InUse));
     const Slot after = slotOf(form, QStringLiteral("Right"));
     QCOMPARE((QStringList{after.width, after.height, after.x, after.y}),
              (QStringList{before.width, before.height, QStringLiteral("7"), before.y}));
@@ -309,8 +302,7 @@ void TestCoverSelection::noUserTwinOfTheDoubleFront()
 
     const Slot slot = slotOf(form, QStringLiteral("Left"));
     QCOMPARE((QStringList{slot.width, slot.height, slot.x, slot.y}), fields);
-    QCOMPARE(::slotBInUse(form), slotBInUse);
-    QCOMPARE(slotBOutOfUse(form), !slotBInUse);
+    QVERIFY(slotBIs(form, slotBInUse ? SlotB::InUse : SlotB::OutOfUse));
 }
 
 void TestCoverSelection::typingIsNotAPick_data()
@@ -353,7 +345,7 @@ void TestCoverSelection::typingIsNotAPick()
              (QStringList{before.width, before.height, before.x, before.y,
                           before.ram ? QStringLiteral("1") : QStringLiteral("0"),
                           before.cirkel ? QStringLiteral("1") : QStringLiteral("0")}));
-    QVERIFY(slotBInUse(form));
+    QVERIFY(slotBIs(form, SlotB::InUse));
 }
 
 void TestCoverSelection::unsavedEditsOfTheOpenPreferencesAreUsed()
