@@ -40,7 +40,6 @@ private slots:
     void oneModelessWindow();
     void closes_data();
     void closes();
-    void enterOnSystemInfoStartsTheTool();
     void systemInfoButton_data();
     void systemInfoButton();
 
@@ -184,34 +183,33 @@ void TestAbout::closes()
     QVERIFY(m_settings->messages.shown.isEmpty());
 }
 
-void TestAbout::enterOnSystemInfoStartsTheTool()
-{
-    m_about->show();
-    QWidget *cmdSysInfo = m_about->loaded().findChild<QWidget *>(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setFocus();
-    QTest::keyClick(cmdSysInfo, Qt::Key_Return);
-    QCOMPARE(m_settings->messages.shown.size(), 1);
-    QVERIFY(m_about->isLoaded());
-}
-
 void TestAbout::systemInfoButton_data()
 {
     QTest::addColumn<bool>("toolRecorded");
-    QTest::newRow("tool recorded: started") << true;
-    QTest::newRow("no tool: message") << false;
+    QTest::addColumn<bool>("byEnter"); // Enter on the focused button, else a mouse click
+    QTest::newRow("click, tool recorded: started") << true << false;
+    QTest::newRow("click, no tool: message") << false << false;
+    QTest::newRow("Enter, tool recorded: started") << true << true;
+    QTest::newRow("Enter, no tool: message") << false << true;
 }
 
 void TestAbout::systemInfoButton()
 {
     QFETCH(bool, toolRecorded);
+    QFETCH(bool, byEnter);
 
     if (toolRecorded)
         m_settings->registry.setText(Registry::Root::LocalMachine, SystemInfoKeys::toolKey,
                                      SystemInfoKeys::toolValue,
                                      QStringLiteral("/usr/bin/hardinfo"));
     m_about->show();
-    QTest::mouseClick(m_about->loaded().findChild<QPushButton *>(QStringLiteral("cmdSysInfo")),
-                      Qt::LeftButton);
+    auto *cmdSysInfo = m_about->loaded().findChild<QPushButton *>(QStringLiteral("cmdSysInfo"));
+    if (byEnter) {
+        cmdSysInfo->setFocus();
+        QTest::keyClick(cmdSysInfo, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(cmdSysInfo, Qt::LeftButton);
+    }
 
     QCOMPARE(m_settings->processes.started.size(), toolRecorded ? 1 : 0);
     QCOMPARE(m_settings->messages.shown.size(), toolRecorded ? 0 : 1);
