@@ -207,6 +207,7 @@ void TestIniFile::readStringWithoutReadableFile_data()
 void TestIniFile::readStringWithoutReadableFile()
 {
     QFETCH(Trouble, trouble);
+    ISOLATE_ROW(needOf(trouble));
 
     Scene scene(trouble, m_dir->path());
     if (!scene.apply())
@@ -334,6 +335,7 @@ void TestIniFile::replaceSectionFailure_data()
 void TestIniFile::replaceSectionFailure()
 {
     QFETCH(Trouble, trouble);
+    ISOLATE_ROW(needOf(trouble));
 
     Scene scene(trouble, m_dir->path());
     const QMap<QString, QByteArray> before = snapshot(m_dir->path());

@@ -391,6 +391,7 @@ void TestPreferences::saveFailureKeepsWindowAndFile_data()
 void TestPreferences::saveFailureKeepsWindowAndFile()
 {
     QFETCH(Trouble, trouble);
+    ISOLATE_ROW(needOf(trouble));
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

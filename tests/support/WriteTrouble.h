@@ -1,6 +1,8 @@
 #pragma once
 // A settings path with one kind of trouble in the way of saving it, for tests that show a failed
 // save touches nothing and is reported.
+#include "support/IsolatedRow.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -49,6 +51,21 @@ enum class Trouble {
     FullFilesystem,     // a small filesystem of its own, filled up; needs the right to mount
     ReadOnlyFilesystem, // the folder mounted read-only; needs the right to mount
 };
+
+// What the process that sets up the trouble must be.
+inline RowNeed needOf(Trouble trouble)
+{
+    switch (trouble) {
+    case Trouble::UnreadableFile:
+    case Trouble::ReadOnlyFolder:
+        return RowNeed::OrdinaryUser;
+    case Trouble::FullFilesystem:
+    case Trouble::ReadOnlyFilesystem:
+        return RowNeed::OwnMounts;
+    default:
+        return RowNeed::Nothing;
+    }
+}
 
 // A settings path inside dir with one kind of trouble in the way. Permissions and the file size
 // limit are put in place by apply() and taken away by lift() or at the latest by the destructor.
