@@ -58,14 +58,15 @@ std::optional<QList<SlotInputs>> frontInserts(const QStringList &picturePaths)
 {
     QImageReader::setAllocationLimit(0);
     QList<SlotInputs> printSlots;
-    const char *const slotY[] = {"1", "15"};
+    const QString slotY[] = {QStringLiteral("1"), QStringLiteral("15")};
     for (int slot = 0; slot < picturePaths.size(); ++slot) {
         const QImage picture(picturePaths.at(slot));
         if (picture.isNull()) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(picturePaths.at(slot)));
             return std::nullopt;
         }
-        printSlots.append({"12", "12", "4", slotY[slot], picture, true, false});
+        printSlots.append({QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"),
+                           slotY[slot], picture, true, false});
     }
     return printSlots;
 }

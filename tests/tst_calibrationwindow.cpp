@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const QString printerName = QStringLiteral("Office");
 
@@ -103,15 +105,17 @@ void TestCalibrationWindow::typedValues_data()
 {
     QTest::addColumn<QStringList>("typed"); // X offset, Y offset, X scale, Y scale
     QTest::addColumn<QString>("complaint"); // empty: saved
-    QTest::newRow("comma and point") << QStringList{"1,3", "-0.8", "99,5", "100"} << QString();
-    QTest::newRow("at the limits") << QStringList{"20", "-20", "90", "110"} << QString();
-    QTest::newRow("offset too large")
-        << QStringList{"20,5", "0", "100", "100"} << QStringLiteral("The X offset of 20.50 mm");
-    QTest::newRow("scale too small")
-        << QStringList{"0", "0", "100", "89"} << QStringLiteral("The Y scale of 89.00 %");
-    QTest::newRow("not a number") << QStringList{"0", "one", "100", "100"}
+    QTest::newRow("comma and point")
+        << QStringList{u"1,3"_s, u"-0.8"_s, u"99,5"_s, u"100"_s} << QString();
+    QTest::newRow("at the limits")
+        << QStringList{u"20"_s, u"-20"_s, u"90"_s, u"110"_s} << QString();
+    QTest::newRow("offset too large") << QStringList{u"20,5"_s, u"0"_s, u"100"_s, u"100"_s}
+                                      << QStringLiteral("The X offset of 20.50 mm");
+    QTest::newRow("scale too small") << QStringList{u"0"_s, u"0"_s, u"100"_s, u"89"_s}
+                                     << QStringLiteral("The Y scale of 89.00 %");
+    QTest::newRow("not a number") << QStringList{u"0"_s, u"one"_s, u"100"_s, u"100"_s}
                                   << QStringLiteral("\"one\" is not a number");
-    QTest::newRow("empty") << QStringList{"0", "0", "", "100"}
+    QTest::newRow("empty") << QStringList{u"0"_s, u"0"_s, u""_s, u"100"_s}
                            << QStringLiteral("\"\" is not a number");
 }
 
@@ -203,8 +207,7 @@ void TestCalibrationWindow::testSheetIsPrinted()
     Window w(m_dir->path());
     QTest::mouseClick(w.button(QStringLiteral("Print test sheet")), Qt::LeftButton);
     QCOMPARE(w.dialog.shown, 1);
-    QCOMPARE(w.printer.operations,
-             (QStringList{QStringLiteral("test sheet"), QStringLiteral("end")}));
+    QCOMPARE(w.printer.operations, (QStringList{u"test sheet"_s, u"end"_s}));
     // Cancel in the dialog prints nothing.
     w.dialog.confirm = false;
     QTest::mouseClick(w.button(QStringLiteral("Print test sheet")), Qt::LeftButton);

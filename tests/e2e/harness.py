@@ -10,7 +10,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from private_cups import PrivateCups  # noqa: E402  (re-exported for the printing tests)
+from private_cups import PrivateCups  # noqa: E402
 
 MAIN_TITLE = "W O R B s  Sleevit"
 
@@ -119,6 +119,26 @@ class XServer:
             self.process.kill()
 
 
+class PrintingHome:
+    """A private CUPS daemon and a home folder of the test's own, for a program that prints:
+    CUPS_SERVER leads Qt to the daemon, and the home keeps personal printer defaults out."""
+
+    def __init__(self, prefix="sleevit-home-"):
+        self.home = tempfile.mkdtemp(prefix=prefix)
+        try:
+            self.cups = PrivateCups()
+        except Exception:
+            shutil.rmtree(self.home, ignore_errors=True)
+            raise
+
+    def env(self):
+        return {"CUPS_SERVER": self.cups.socket, "HOME": self.home}
+
+    def stop(self):
+        self.cups.stop()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
 class Program:
     """A copy of the program in a folder of its own, started under the given X server."""
 
@@ -168,18 +188,16 @@ class Program:
 
 @contextlib.contextmanager
 def printing_program(xserver, built_program, **program_args):
-    """(program, cups): a private CUPS daemon and the program printing through it, with a home of
-    its own that keeps any personal printer defaults out; both are ended afterwards."""
-    cups = PrivateCups()
-    home = tempfile.mkdtemp(prefix="sleevit-home-")
-    extra_env = dict(program_args.pop("extra_env", {}), CUPS_SERVER=cups.socket, HOME=home)
+    """(program, cups): the program printing through the private CUPS daemon of a PrintingHome;
+    both are ended afterwards."""
+    printing = PrintingHome()
+    extra_env = dict(program_args.pop("extra_env", {}), **printing.env())
     program = Program(xserver, built_program, extra_env=extra_env, **program_args)
     try:
-        yield program, cups
+        yield program, printing.cups
     finally:
         program.stop()
-        cups.stop()
-        shutil.rmtree(home, ignore_errors=True)
+        printing.stop()
 
 
 def check(condition, message):
