@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Twips.h"
+#include "settings/CodePointLimit.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -44,7 +45,8 @@ const Column columns[] = {
     {"CoverCirkel", "Label7", "Circle:", 7440, 495, 7440, 200, "circle"},
 };
 constexpr int textColumns = 7;
-// A value reads back with at most 19 characters, so no more may be typed: what is saved is kept.
+// A value reads back with at most 19 characters (code points), so no more may be typed: what is
+// saved is kept.
 constexpr int textMaxLength = 19;
 
 int rowTop(int n)
@@ -95,7 +97,7 @@ void frmInstallning::buildGrid()
                 auto *field = new QLineEdit(this);
                 field->setObjectName(QStringLiteral("txt") + name);
                 field->setGeometry(Twips::rect(column.left, rowTop(n), column.width, 285));
-                field->setMaxLength(textMaxLength);
+                field->setValidator(new CodePointLimit(textMaxLength, field));
                 m_text[c][n - 1] = field;
                 if (c == Height || c == Width)
                     connect(field, &QLineEdit::textChanged, this,
