@@ -181,7 +181,7 @@ QString IniEncoding::encode(QStringView text) const
     QString units;
     units.reserve(text.size());
     for (const char32_t codePoint : text.toUcs4())
-        units.append(QChar(static_cast<unsigned char>(cp1252Byte(codePoint))));
+        units.append(QLatin1Char(cp1252Byte(codePoint)));
     return units;
 }
 

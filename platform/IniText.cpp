@@ -196,5 +196,10 @@ QByteArray IniText::withSectionReplaced(const QString &section, const QStringLis
     QString text = m_units.first(headerLine->next);
     if (headerLine->next == headerLine->end)
         text += ending;
-    return bytesOf(encoding, text + body + keptLines + m_units.sliced(bodyEnd));
+    text += body + keptLines;
+    const QStringView rest = QStringView(m_units).sliced(bodyEnd);
+    // A lone CR before a blank line of a lone LF would make one line break of the two.
+    if (text.endsWith(QLatin1Char('\r')) && rest.startsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    return bytesOf(encoding, text + rest.toString());
 }

@@ -387,6 +387,10 @@ void TestIniFile::filesFromWindows_data()
         << QByteArray("[Sleevit]\n;CoverTyp1=hidden\n") << QString() << newName
         << QByteArray("[Sleevit]\nCoverTyp1=b\n;CoverTyp1=hidden\n");
 
+    QTest::newRow("lone CR endings before a blank LF line kept apart")
+        << QByteArray("[Sleevit]\rCoverTyp1=a\r\n\n[After]\r") << QStringLiteral("a") << newName
+        << QByteArray("[Sleevit]\rCoverTyp1=b\r\n\n[After]\r");
+
     QTest::newRow("header without its closing bracket")
         << QByteArray("[Other]\nA=1\n[Sleevit\nCoverTyp1=a\n") << QStringLiteral("a") << newName
         << QByteArray("[Other]\nA=1\n[Sleevit\nCoverTyp1=b\n");

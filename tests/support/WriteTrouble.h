@@ -174,9 +174,11 @@ public:
             if (!lockFolder()) {
                 QFile::setPermissions(QFileInfo(m_path).path(), allOwner);
                 const QString folder = QFileInfo(m_path).path();
-                if (!mount({"--bind", folder, folder}) ||
-                    !run({"mount", "-o", "remount,bind,ro", folder}) ||
-                    !mount({"--bind", m_standIn, m_path})) {
+                const QString bind = QStringLiteral("--bind");
+                if (!mount({bind, folder, folder}) ||
+                    !run({QStringLiteral("mount"), QStringLiteral("-o"),
+                          QStringLiteral("remount,bind,ro"), folder}) ||
+                    !mount({bind, m_standIn, m_path})) {
                     lift();
                     return false;
                 }
@@ -185,7 +187,7 @@ public:
                 limitFileSize();
             break;
         case Trouble::FileIsMountPoint:
-            if (!mount({"--bind", m_standIn, m_path})) {
+            if (!mount({QStringLiteral("--bind"), m_standIn, m_path})) {
                 lift();
                 return false;
             }
@@ -281,7 +283,7 @@ private:
     void unmount()
     {
         while (!m_extraMounts.isEmpty())
-            run({"umount", m_extraMounts.takeLast()});
+            run({QStringLiteral("umount"), m_extraMounts.takeLast()});
         if (m_mounted)
             run({"umount", m_mountPoint});
         m_mounted = false;
