@@ -148,16 +148,10 @@ QByteArray IniEncoding::bytes(QStringView units) const
 
 QString IniEncoding::decode(QStringView units) const
 {
-    switch (m_form) {
-    case Form::Utf16LE:
-    case Form::Utf16BE:
+    if (isUtf16())
         return units.toString();
-    case Form::Utf8:
+    if (m_form == Form::Utf8)
         return QString::fromUtf8(units.toLatin1());
-    case Form::Ascii:
-    case Form::Windows1252:
-        break;
-    }
     QString text(units.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < units.size(); ++i) {
         const char16_t unit = units[i].unicode();
@@ -168,16 +162,10 @@ QString IniEncoding::decode(QStringView units) const
 
 QString IniEncoding::encode(QStringView text) const
 {
-    switch (m_form) {
-    case Form::Utf16LE:
-    case Form::Utf16BE:
+    if (isUtf16())
         return text.toString();
-    case Form::Utf8:
+    if (m_form == Form::Utf8)
         return QString::fromLatin1(text.toUtf8());
-    case Form::Ascii:
-    case Form::Windows1252:
-        break;
-    }
     QString units;
     units.reserve(text.size());
     for (const char32_t codePoint : text.toUcs4())

@@ -76,6 +76,24 @@ void typeCharacters(QLineEdit *field, const QString &text)
                             Qt::NoModifier);
 }
 
+// The Preferences window over a settings path in a folder of its own with one trouble in the way.
+struct TroubledSettings
+{
+    explicit TroubledSettings(Trouble trouble)
+        : scene(trouble, dir.path())
+        , folder(QFileInfo(scene.path()).path())
+    {}
+
+    QTemporaryDir dir;
+    Scene scene;
+    FixedFolder folder;
+    IniFile ini;
+    RecordingMessageBox messages;
+    LoadOnDemand<frmInstallning> preferences{[this] {
+        return new frmInstallning(ini, folder, messages);
+    }};
+};
+
 enum class Discard { CancelButton, EscapeKey, TitleBarClose };
 
 } // namespace
@@ -457,37 +475,31 @@ void TestPreferences::saveFailureKeepsWindowAndFile()
 {
     QFETCH(Trouble, trouble);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    Scene scene(trouble, dir.path());
-    FixedFolder folder(QFileInfo(scene.path()).path());
-    IniFile ini;
-    RecordingMessageBox messages;
-    LoadOnDemand<frmInstallning> preferences(
-        [&] { return new frmInstallning(ini, folder, messages); });
-    preferences.show();
-    frmInstallning *window = &preferences.loaded();
-    QCOMPARE(window->settingsFilePath(), scene.path());
+    TroubledSettings settings(trouble);
+    QVERIFY(settings.dir.isValid());
+    settings.preferences.show();
+    frmInstallning *window = &settings.preferences.loaded();
+    QCOMPARE(window->settingsFilePath(), settings.scene.path());
     retype(window->txtCoverTyp(2), QStringLiteral("Unsaved"));
     retype(window->txtCoverHeight(2), QStringLiteral("11,8"));
 
-    const QMap<QString, QByteArray> before = snapshot(dir.path());
-    if (!scene.apply())
+    const QMap<QString, QByteArray> before = snapshot(settings.dir.path());
+    if (!settings.scene.apply())
         QSKIP("This user cannot set up that trouble, or permissions do not stop it");
     press(*window, "cmdOK");
-    scene.lift();
+    settings.scene.lift();
 
-    QCOMPARE(snapshot(dir.path()), before);
-    QVERIFY(preferences.isLoaded());
-    QCOMPARE(&preferences.loaded(), window);
+    QCOMPARE(snapshot(settings.dir.path()), before);
+    QVERIFY(settings.preferences.isLoaded());
+    QCOMPARE(&settings.preferences.loaded(), window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->txtCoverTyp(2)->text(), QStringLiteral("Unsaved"));
     QCOMPARE(window->txtCoverHeight(2)->text(), QStringLiteral("11,8"));
 
-    QCOMPARE(messages.shown.size(), 1);
-    const RecordingMessageBox::Shown &shown = messages.shown[0];
+    QCOMPARE(settings.messages.shown.size(), 1);
+    const RecordingMessageBox::Shown &shown = settings.messages.shown[0];
     QCOMPARE(shown.icon, MessageBox::Icon::Warning);
-    const QString nativePath = QDir::toNativeSeparators(scene.path());
+    const QString nativePath = QDir::toNativeSeparators(settings.scene.path());
     const qsizetype at = shown.text.indexOf(nativePath);
     QVERIFY2(at >= 0, qPrintable(shown.text));
     const QString reason = shown.text.sliced(at + nativePath.size());
@@ -496,25 +508,19 @@ void TestPreferences::saveFailureKeepsWindowAndFile()
 
 void TestPreferences::saveInReadOnlyFolderWritesFileInPlace()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    Scene scene(Trouble::WritableFileInReadOnlyFolder, dir.path());
-    FixedFolder folder(QFileInfo(scene.path()).path());
-    IniFile ini;
-    RecordingMessageBox messages;
-    LoadOnDemand<frmInstallning> preferences(
-        [&] { return new frmInstallning(ini, folder, messages); });
-    preferences.show();
-    retype(preferences.loaded().txtCoverTyp(1), QStringLiteral("Saved in place"));
-    if (!scene.apply())
+    TroubledSettings settings(Trouble::WritableFileInReadOnlyFolder);
+    QVERIFY(settings.dir.isValid());
+    settings.preferences.show();
+    retype(settings.preferences.loaded().txtCoverTyp(1), QStringLiteral("Saved in place"));
+    if (!settings.scene.apply())
         QSKIP("This user cannot set up a read-only folder");
 
-    press(preferences.loaded(), "cmdOK");
+    press(settings.preferences.loaded(), "cmdOK");
 
-    QVERIFY(!preferences.isLoaded());
-    QCOMPARE(messages.shown.size(), 1);
-    QCOMPARE(messages.shown[0].text, savedMessage);
-    const QByteArray file = readFile(scene.path());
+    QVERIFY(!settings.preferences.isLoaded());
+    QCOMPARE(settings.messages.shown.size(), 1);
+    QCOMPARE(settings.messages.shown[0].text, savedMessage);
+    const QByteArray file = readFile(settings.scene.path());
     QVERIFY2(file.startsWith("[Other]\nA=1\n[Sleevit]\nCoverTyp1=Saved in place\n"),
              file.constData());
     QCOMPARE(sectionEntries(file).size(), 45);
