@@ -84,22 +84,24 @@ public:
         case Trouble::FileSizeLimit:
             writeFile(m_path, original);
             break;
-        case Trouble::ReadOnlyFolder:
-        case Trouble::WritableFileInReadOnlyFolder:
-        case Trouble::WritableFileInReadOnlyFolderDiskFull:
-            QDir(dir).mkdir(QStringLiteral("locked"));
-            m_path = dir + QStringLiteral("/locked/Sleevit.ini");
-            writeFile(m_path, original);
-            // What a mount puts in the file's place where permissions do not stop this user.
-            m_standIn = dir + QStringLiteral("/stand-in.ini");
-            writeFile(m_standIn, original);
-            break;
         case Trouble::ReadOnlyFolderNoFile:
             QDir(dir).mkdir(QStringLiteral("locked"));
             m_path = dir + QStringLiteral("/locked/Sleevit.ini");
             break;
+        case Trouble::ReadOnlyFolder:
+            QDir(dir).mkdir(QStringLiteral("locked"));
+            m_path = dir + QStringLiteral("/locked/Sleevit.ini");
+            writeFile(m_path, original);
+            break;
+        case Trouble::WritableFileInReadOnlyFolder:
+        case Trouble::WritableFileInReadOnlyFolderDiskFull:
+            QDir(dir).mkdir(QStringLiteral("locked"));
+            m_path = dir + QStringLiteral("/locked/Sleevit.ini");
+            [[fallthrough]];
         case Trouble::FileIsMountPoint:
             writeFile(m_path, original);
+            // What a mount puts in the file's place, where permissions do not stop this user or
+            // the trouble is a mount.
             m_standIn = dir + QStringLiteral("/stand-in.ini");
             writeFile(m_standIn, original);
             break;
