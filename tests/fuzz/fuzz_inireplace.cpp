@@ -1,6 +1,6 @@
 // Replaces the section of an arbitrary settings file and checks that the section reads back
 // exactly what was written, and that saving the same entries again changes nothing.
-#include "platform/IniText.h"
+#include "core/IniText.h"
 #include "tests/fuzz/Require.h"
 
 #include <QByteArray>
