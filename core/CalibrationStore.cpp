@@ -71,7 +71,9 @@ IniWriteResult CalibrationStore::write(const QString &printerName,
         if (!sameName(printerNameOf(entry.key), printerName))
             block += entry.key + QLatin1Char('=') + entry.value + QChar(0);
     }
-    if (calibration)
-        block += keyFor(printerName) + QLatin1Char('=') + calibration->toIniValue() + QChar(0);
+    // A key left out of the block would be kept as it was, so a removed calibration is written as
+    // an empty value, which applies to no print.
+    block += keyFor(printerName) + QLatin1Char('=') +
+             (calibration ? calibration->toIniValue() : QString()) + QChar(0);
     return m_ini.replaceSection(path, section, block);
 }

@@ -21,7 +21,8 @@ public:
     // not a sane calibration).
     std::optional<PrinterCalibration> find(const QString &printerName) const;
     IniWriteResult save(const QString &printerName, const PrinterCalibration &calibration);
-    // Takes the printer's calibration out; the printer then prints uncorrected.
+    // Takes the printer's calibration out, leaving its key with an empty value; the printer then
+    // prints uncorrected.
     IniWriteResult remove(const QString &printerName);
 
     // Printer names may hold characters that mean something in an INI line; those are written as

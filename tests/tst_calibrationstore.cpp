@@ -56,7 +56,7 @@ void TestCalibrationStore::keepsEveryOtherByte()
     QCOMPARE(folder.read(), windowsFile + "[Printers]\r\nOffice=-2,0.5,101,100.25\r\n");
 
     QVERIFY(store.remove(QStringLiteral("Office")).ok);
-    QCOMPARE(folder.read(), windowsFile + "[Printers]\r\n");
+    QCOMPARE(folder.read(), windowsFile + "[Printers]\r\nOffice=\r\n");
     QVERIFY(!store.find(QStringLiteral("Office")));
 }
 
@@ -79,7 +79,7 @@ void TestCalibrationStore::printersKeepTheirOwn()
     QVERIFY(store.remove(QStringLiteral("second")).ok);
     QCOMPARE(store.find(QStringLiteral("first")), stretched);
     QVERIFY(!store.find(QStringLiteral("second")));
-    QCOMPARE(folder.read(), QByteArray("[Printers]\nFirst=-2,0.5,101,100.25\n"));
+    QCOMPARE(folder.read(), QByteArray("[Printers]\nFirst=-2,0.5,101,100.25\nsecond=\n"));
 }
 
 void TestCalibrationStore::printerNames_data()
