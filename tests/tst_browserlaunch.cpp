@@ -47,8 +47,10 @@ void TestBrowserLaunch::helpPageAddress_data()
     QTest::newRow("non-ASCII letters kept")
         << QString::fromUtf8("/home/åsa/Program/Sleevit övrigt")
         << QString::fromUtf8("file:///home/åsa/Program/Sleevit övrigt/help-en.htm");
-    QTest::newRow("characters a URL would escape kept") << "/tmp/50% #1?"
-                                                        << "file:///tmp/50% #1?/help-en.htm";
+    QTest::newRow("%, # and ? escaped, blanks kept") << "/tmp/50% #1?"
+                                                     << "file:///tmp/50%25 %231%3F/help-en.htm";
+    QTest::newRow("already escaped text escaped again") << "/tmp/a%23b%25"
+                                                        << "file:///tmp/a%2523b%2525/help-en.htm";
     QTest::newRow("root folder gives two separators") << "/"
                                                       << "file:////help-en.htm";
     QTest::newRow("folder ending in a separator gives two") << "/opt/sleevit/"
@@ -78,6 +80,9 @@ void TestBrowserLaunch::stepsStopAtTheFirstFailure_data()
         << FakeBrowser::Step::Visible << QStringList{"create", "visible"} << true;
     QTest::newRow("navigation fails")
         << FakeBrowser::Step::Navigate << QStringList{"create", "visible", "navigate " + address}
+        << true;
+    QTest::newRow("launcher ends with a failure")
+        << FakeBrowser::Step::Exit << QStringList{"create", "visible", "navigate " + address}
         << true;
 }
 

@@ -6,14 +6,18 @@ from harness import Chromium, Program, check, main
 
 def test(xserver, built_program):
     browser = Chromium()
-    program = Program(xserver, built_program, extra_env=browser.env())
+    # A folder name with a blank, a letter beyond ASCII and characters that mean something in an
+    # address: the browser must still find the help page.
+    program = Program(xserver, built_program, extra_env=browser.env(),
+                      folder_suffix=" Omslag #2 \u00e5r 100% klart?")
     try:
         window = program.start()
 
         xserver.keys(window, "alt+h", "e")
         # Chromium names its window after the page's title.
         xserver.wait_for_window("Sleevit Help - Chromium", timeout=120)
-        expected = "file://" + program.folder + os.sep + "help-en.htm"
+        escaped = program.folder.replace("%", "%25").replace("#", "%23").replace("?", "%3F")
+        expected = "file://" + escaped + os.sep + "help-en.htm"
         check(browser.addresses() == [expected],
               f"browser was asked for {browser.addresses()}, not [{expected!r}]")
 
