@@ -1,11 +1,15 @@
 #include "platform/QtPrinterService.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/CupsQueue.h"
+#include "platform/PdfPageFile.h"
+#include "print/JobOptions.h"
+
+#include <QDir>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
 namespace {
 constexpr int twipsUnit = 1;
@@ -72,26 +76,39 @@ bool QtPrinterService::endDocument()
     if (const QString reason = unavailableReason(); !reason.isEmpty())
         return fail(reason);
 
-    // Coordinates start at the paper's corner; no margin of Qt's shifts them.
-    m_printer.setFullPage(true);
-    keepPrintedSize();
-    QPainter painter;
-    if (!painter.begin(&m_printer)) {
-        if (m_printer.outputFormat() == QPrinter::PdfFormat) {
-            QFile file(m_printer.outputFileName());
-            file.open(QIODevice::WriteOnly);
-            return fail(QStringLiteral("Cannot write \"%1\": %2")
-                            .arg(QFileInfo(file).absoluteFilePath(), file.errorString()));
-        }
-        return fail(QStringLiteral("The printer \"%1\" could not start the page.")
-                        .arg(m_printer.printerName()));
-    }
-    painter.scale(m_printer.logicalDpiX() / twipsPerInch, m_printer.logicalDpiY() / twipsPerInch);
-    for (const Drawing &drawing : page)
-        paint(painter, drawing);
-    if (!painter.end())
-        return fail(QStringLiteral("The printer \"%1\" could not finish the page.")
-                        .arg(m_printer.printerName()));
+    const auto paintPage = [this, &page](QPainter &painter) {
+        const QPaintDevice *device = painter.device();
+        painter.scale(device->logicalDpiX() / twipsPerInch, device->logicalDpiY() / twipsPerInch);
+        for (const Drawing &drawing : page)
+            paint(painter, drawing);
+    };
+    if (m_printer.outputFormat() == QPrinter::PdfFormat)
+        return writePdf(m_printer.outputFileName(), paintPage);
+    return printOnQueue(paintPage);
+}
+
+// Qt's own PDF and CUPS output ignore failed writes and a refused job; this route checks both.
+bool QtPrinterService::writePdf(const QString &path, const std::function<void(QPainter &)> &paint)
+{
+    PdfPageFile file(path, m_printer.pageLayout(), m_printer.resolution(), m_printer.docName());
+    if (!file.write(paint))
+        return fail(file.errorString());
+    return true;
+}
+
+// The page is written whole to a file of its own, then handed to the queue: nothing cut off
+// reaches the printer, and the file is gone afterwards whatever happened.
+bool QtPrinterService::printOnQueue(const std::function<void(QPainter &)> &paint)
+{
+    QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/sleevit-page-XXXXXX.pdf"));
+    if (!spool.open())
+        return fail(QStringLiteral("Cannot write the print file in \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(QDir::tempPath()), spool.errorString()));
+    if (!writePdf(spool.fileName(), paint))
+        return false;
+    CupsQueue queue(m_printer.printerName());
+    if (!queue.print(spool.fileName(), m_printer.docName(), jobOptions()))
+        return fail(queue.errorString());
     return true;
 }
 
@@ -116,22 +133,29 @@ QString QtPrinterService::unavailableReason() const
     return {};
 }
 
-// A ruler on the paper must agree with the fields, so CUPS must not shrink the page to fit.
-void QtPrinterService::keepPrintedSize()
+// The paper, copies and sides the dialog set on the printer, with its option list; nothing that
+// would change the page's size or leave it out.
+JobOptions QtPrinterService::jobOptions() const
 {
-    if (m_printer.outputFormat() != QPrinter::NativeFormat)
-        return;
-    QPrintEngine *engine = m_printer.printEngine();
-    QStringList options = engine->property(cupsOptionsKey).toStringList();
-    for (const auto &[name, value] :
-         {std::pair{"fit-to-page", "false"}, {"print-scaling", "none"}}) {
-        const qsizetype at = options.indexOf(QLatin1String(name));
-        if (at >= 0 && at % 2 == 0 && at + 1 < options.size())
-            options[at + 1] = QLatin1String(value);
-        else
-            options << QLatin1String(name) << QLatin1String(value);
+    JobOptions options{{QStringLiteral("media"), m_printer.pageLayout().pageSize().key()}};
+    if (m_printer.copyCount() > 1)
+        options.append({QStringLiteral("copies"), QString::number(m_printer.copyCount())});
+    switch (m_printer.duplex()) {
+    case QPrinter::DuplexNone:
+        options.append({QStringLiteral("sides"), QStringLiteral("one-sided")});
+        break;
+    case QPrinter::DuplexLongSide:
+        options.append({QStringLiteral("sides"), QStringLiteral("two-sided-long-edge")});
+        break;
+    case QPrinter::DuplexShortSide:
+        options.append({QStringLiteral("sides"), QStringLiteral("two-sided-short-edge")});
+        break;
+    case QPrinter::DuplexAuto:
+        break; // the printer's own default
     }
-    engine->setProperty(cupsOptionsKey, options);
+    options.append(
+        pageKeepingOptions(m_printer.printEngine()->property(cupsOptionsKey).toStringList()));
+    return options;
 }
 
 void QtPrinterService::paint(QPainter &painter, const Drawing &drawing) const

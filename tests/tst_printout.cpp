@@ -7,6 +7,7 @@
 #include "support/PrivateCups.h"
 #include "support/RecordingMessageBox.h"
 #include "support/ScriptedPrinterDialog.h"
+#include "support/WriteTrouble.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -39,6 +40,9 @@ private slots:
     void geometry();
     void unwritablePdfFile();
     void queueRemovedAfterTheDialog();
+    void pageNotWrittenWhole_data();
+    void pageNotWrittenWhole();
+    void queueRefusesTheJob();
 
 private:
     void setUp(QPrinter &printer, Route route, const QString &pdf);
@@ -211,6 +215,82 @@ void TestPrintout::queueRemovedAfterTheDialog()
     // Nothing was sent: once the queue is back and idle, still no page.
     QVERIFY(m_cups.waitForEmptyQueue());
     QVERIFY(!QFile::exists(m_cups.page()));
+}
+
+void TestPrintout::pageNotWrittenWhole_data()
+{
+    QTest::addColumn<Route>("route");
+    QTest::newRow("PDF file on a full filesystem") << Route::Pdf;
+    QTest::newRow("print file in a full temporary folder") << Route::Cups;
+}
+
+// The page is bigger than the space left: the user is told why, no cut-off page is printed, and
+// nothing is left behind.
+void TestPrintout::pageNotWrittenWhole()
+{
+    QFETCH(Route, route);
+
+    QTemporaryDir dir;
+    Scene full(Trouble::FullFilesystem, dir.path());
+    if (!full.apply())
+        QSKIP("mounting a small filesystem needs root");
+    const QString mount = QFileInfo(full.path()).path();
+    const QString pdf = mount + QStringLiteral("/page.pdf");
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    if (route == Route::Cups)
+        qputenv("TMPDIR", QFile::encodeName(mount));
+    const auto before = snapshot(mount);
+
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer, route, pdf);
+    QtPrinterService service(printer);
+    ScriptedPrinterDialog dialog;
+    RecordingMessageBox messages;
+    const SlotInputs a{"12", "12", "4", "1", solidRed(), true, false};
+    const PrintJob::Outcome outcome = PrintJob(dialog, service, messages).run({a}, swedish);
+    oldTemp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTemp);
+
+    QCOMPARE(outcome, PrintJob::Outcome::PrinterFailed);
+    QCOMPARE(messages.shown.size(), 1);
+    const QString text = messages.shown.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("The page was not printed.")) &&
+                 text.contains(QStringLiteral("No space left on device")) && text.contains(mount),
+             qPrintable(text));
+    QCOMPARE(snapshot(mount), before);
+    if (route == Route::Cups) {
+        QVERIFY(m_cups.waitForEmptyQueue());
+        QVERIFY(!QFile::exists(m_cups.page()));
+    }
+}
+
+void TestPrintout::queueRefusesTheJob()
+{
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer, Route::Cups, {});
+    QtPrinterService service(printer);
+    ScriptedPrinterDialog dialog;
+    RecordingMessageBox messages;
+
+    QVERIFY(m_cups.rejectJobs());
+    const SlotInputs a{"12", "12", "4", "1", solidRed(), true, false};
+    const PrintJob::Outcome outcome = PrintJob(dialog, service, messages).run({a}, swedish);
+    QVERIFY(m_cups.acceptJobs());
+    oldTemp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTemp);
+
+    QCOMPARE(outcome, PrintJob::Outcome::PrinterFailed);
+    QCOMPARE(messages.shown.size(), 1);
+    const QString text = messages.shown.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("The page was not printed.")) &&
+                 text.contains(QLatin1String(PrivateCups::queue)) &&
+                 text.contains(QStringLiteral("not accepting jobs"), Qt::CaseInsensitive),
+             qPrintable(text));
+    QVERIFY(m_cups.waitForEmptyQueue());
+    QVERIFY(!QFile::exists(m_cups.page()));
+    // The print file is gone too.
+    QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_MAIN(TestPrintout)

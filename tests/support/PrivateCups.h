@@ -34,6 +34,8 @@ public:
     bool waitForEmptyQueue() { return command("wait"); }
     bool removeQueue() { return command("remove"); }
     bool addQueue() { return command("add"); }
+    bool rejectJobs() { return command("reject"); }
+    bool acceptJobs() { return command("accept"); }
 
 private:
     bool command(const char *name)
