@@ -3,10 +3,13 @@
 #include <algorithm>
 
 namespace {
-// A ruler on the paper must agree with the fields, so CUPS must not shrink the page to fit.
-const char *const dropped[] = {"fit-to-page", "print-scaling"};
-const std::pair<const char *, const char *> enforced[] = {{"fit-to-page", "false"},
-                                                          {"print-scaling", "none"}};
+// Choices that change the page's size or place, or select pages: a ruler on the paper must
+// agree with the fields, and the one page must print.
+const char *const dropped[] = {"number-up", "number-up-layout", "page-ranges",
+                               "page-set",  "fit-to-page",      "print-scaling",
+                               "scaling",   "natural-scaling",  "ppi"};
+const std::pair<const char *, const char *> enforced[] = {
+    {"number-up", "1"}, {"page-set", "all"}, {"fit-to-page", "false"}, {"print-scaling", "none"}};
 } // namespace
 
 JobOptions pageKeepingOptions(const QStringList &dialogOptions)

@@ -1,7 +1,8 @@
 #pragma once
-// The options a print job takes to CUPS: the print dialog's choices and the printer's own
-// properties, as one list of names and values, with the choices that would let CUPS shrink the
-// page to fit replaced.
+// The options a print job takes to CUPS. The print dialog hands over its choices and the
+// printer's own properties (tray, paper type, quality) as one list of names and values; the
+// choices that would shrink the page, lay several on a sheet or leave the one page out are
+// replaced, so the page always goes out whole, one to a sheet, at its own size.
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -10,6 +10,7 @@
 #include "support/WriteTrouble.h"
 
 #include <QFile>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,13 @@
 namespace {
 enum class Route { Pdf, Cups };
 const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+// Where Qt's print dialog leaves its job choices and the printer's own properties: a list of
+// names and values on the print engine.
+constexpr auto dialogOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+// Choices of the dialog that would shrink the page or leave it out.
+const QStringList sizeChanging{"number-up",   "2",    "number-up-layout", "btlr",
+                               "page-ranges", "2-3",  "page-set",         "even",
+                               "fit-to-page", "true", "print-scaling",    "fit"};
 // At 1200 dpi a pixel is 0.021 mm, well below the tolerance.
 constexpr int dpi = 1200;
 constexpr double toleranceMm = 0.05;
@@ -40,6 +48,7 @@ private slots:
     void geometry();
     void unwritablePdfFile();
     void queueRemovedAfterTheDialog();
+    void dialogChoicesReachTheQueue();
     void pageNotWrittenWhole_data();
     void pageNotWrittenWhole();
     void queueRefusesTheJob();
@@ -83,21 +92,30 @@ void TestPrintout::geometry_data()
 {
     QTest::addColumn<Route>("route");
     QTest::addColumn<QPageSize::PageSizeId>("paper");
-    QTest::newRow("PDF file, A4") << Route::Pdf << QPageSize::A4;
-    QTest::newRow("PDF file, Letter") << Route::Pdf << QPageSize::Letter;
-    QTest::newRow("CUPS queue, A4") << Route::Cups << QPageSize::A4;
-    QTest::newRow("CUPS queue, Letter") << Route::Cups << QPageSize::Letter;
+    QTest::addColumn<QStringList>("dialogOptions");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("PDF file, A4") << Route::Pdf << QPageSize::A4 << QStringList() << 1;
+    QTest::newRow("PDF file, Letter") << Route::Pdf << QPageSize::Letter << QStringList() << 1;
+    QTest::newRow("CUPS queue, A4") << Route::Cups << QPageSize::A4 << QStringList() << 1;
+    QTest::newRow("CUPS queue, Letter") << Route::Cups << QPageSize::Letter << QStringList() << 1;
+    QTest::newRow("CUPS queue, 2 pages a sheet, pages 2-3, even pages, fit to page, 2 copies")
+        << Route::Cups << QPageSize::A4 << sizeChanging << 2;
 }
 
 void TestPrintout::geometry()
 {
     QFETCH(Route, route);
     QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(QStringList, dialogOptions);
+    QFETCH(int, copies);
 
     const QString pdf = m_dir.filePath(QStringLiteral("page.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, route, pdf);
     printer.setPageSize(QPageSize(paper));
+    printer.setCopyCount(copies);
+    if (!dialogOptions.isEmpty())
+        printer.printEngine()->setProperty(dialogOptionsKey, dialogOptions);
     QtPrinterService service(printer);
     ScriptedPrinterDialog dialog;
     RecordingMessageBox messages;
@@ -111,6 +129,8 @@ void TestPrintout::geometry()
     QVERIFY2(QFile::exists(page), "no page was printed");
 
     const PageMeasure measure(page, dpi);
+    // Every copy is the whole page.
+    QCOMPARE(measure.pageCount(), copies);
     // The paper the user chose, not shrunk or swapped on the way.
     const QSizeF paperPoints = measure.paperPoints();
     QVERIFY2(std::abs(paperPoints.width() - QPageSize(paper).sizePoints().width()) <= 0.5 &&
@@ -215,6 +235,36 @@ void TestPrintout::queueRemovedAfterTheDialog()
     // Nothing was sent: once the queue is back and idle, still no page.
     QVERIFY(m_cups.waitForEmptyQueue());
     QVERIFY(!QFile::exists(m_cups.page()));
+}
+
+// The copies and the printer's own properties go with the job; the choices that would change the
+// page's size or leave it out are replaced.
+void TestPrintout::dialogChoicesReachTheQueue()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer, Route::Cups, {});
+    printer.setCopyCount(3);
+    printer.printEngine()->setProperty(
+        dialogOptionsKey,
+        QStringList{"InputSlot", "Tray2", "MediaType", "Glossy", "print-quality", "5"} +
+            sizeChanging);
+    QtPrinterService service(printer);
+    ScriptedPrinterDialog dialog;
+    RecordingMessageBox messages;
+
+    const SlotInputs a{"12", "12", "4", "1", solidRed(), true, false};
+    QCOMPARE(PrintJob(dialog, service, messages).run({a}, swedish), PrintJob::Outcome::Printed);
+    QVERIFY(m_cups.waitForEmptyQueue());
+    const QMap<QString, QString> job = m_cups.newestJobAttributes();
+    const QMap<QString, QString> expected{{"copies", "3"},          {"InputSlot", "Tray2"},
+                                          {"MediaType", "Glossy"},  {"print-quality", "high"},
+                                          {"number-up", "1"},       {"page-set", "all"},
+                                          {"fit-to-page", "false"}, {"print-scaling", "none"}};
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QVERIFY2(job.value(it.key()) == it.value(),
+                 qPrintable(it.key() + QStringLiteral(" is \"") + job.value(it.key()) +
+                            QStringLiteral("\"")));
+    QVERIFY2(!job.contains(QStringLiteral("page-ranges")), qPrintable(job.value("page-ranges")));
 }
 
 void TestPrintout::pageNotWrittenWhole_data()
