@@ -82,7 +82,9 @@ void TestBrowserLaunch::stepsStopAtTheFirstFailure_data()
         << FakeBrowser::Step::Navigate << QStringList{"create", "visible", "navigate " + address}
         << true;
     QTest::newRow("launcher ends with a failure")
-        << FakeBrowser::Step::Exit << QStringList{"create", "visible", "navigate " + address}
+        << FakeBrowser::Step::Exit
+        << QStringList{QStringLiteral("create"), QStringLiteral("visible"),
+                       QStringLiteral("navigate ") + address}
         << true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // The print dialog's option list on its way to CUPS: the printer's own properties pass, the
 // choices that would change the page's size or leave it out are replaced.
 class TestJobOptions : public QObject
@@ -14,8 +16,10 @@ private slots:
 
 namespace {
 // What every job carries last, whatever the dialog said.
-const JobOptions whole{
-    {"number-up", "1"}, {"page-set", "all"}, {"fit-to-page", "false"}, {"print-scaling", "none"}};
+const JobOptions whole{{u"number-up"_s, u"1"_s},
+                       {u"page-set"_s, u"all"_s},
+                       {u"fit-to-page"_s, u"false"_s},
+                       {u"print-scaling"_s, u"none"_s}};
 } // namespace
 
 void TestJobOptions::pageKeepingOptions_data()
@@ -25,23 +29,31 @@ void TestJobOptions::pageKeepingOptions_data()
 
     QTest::newRow("nothing chosen") << QStringList() << JobOptions();
     QTest::newRow("printer properties kept in order")
-        << QStringList{"InputSlot", "Tray2", "MediaType", "Glossy", "Resolution", "1200dpi"}
-        << JobOptions{{"InputSlot", "Tray2"}, {"MediaType", "Glossy"}, {"Resolution", "1200dpi"}};
+        << QStringList{u"InputSlot"_s, u"Tray2"_s,      u"MediaType"_s,
+                       u"Glossy"_s,    u"Resolution"_s, u"1200dpi"_s}
+        << JobOptions{{u"InputSlot"_s, u"Tray2"_s},
+                      {u"MediaType"_s, u"Glossy"_s},
+                      {u"Resolution"_s, u"1200dpi"_s}};
     QTest::newRow("pages per sheet and its layout")
-        << QStringList{"number-up", "4", "number-up-layout", "lrtb"} << JobOptions();
+        << QStringList{u"number-up"_s, u"4"_s, u"number-up-layout"_s, u"lrtb"_s} << JobOptions();
     QTest::newRow("page range and page set")
-        << QStringList{"page-ranges", "2-3", "page-set", "even"} << JobOptions();
+        << QStringList{u"page-ranges"_s, u"2-3"_s, u"page-set"_s, u"even"_s} << JobOptions();
     QTest::newRow("every kind of scaling")
-        << QStringList{"fit-to-page",     "true", "print-scaling", "fill", "scaling", "50",
-                       "natural-scaling", "80",   "ppi",           "300"}
+        << QStringList{u"fit-to-page"_s, u"true"_s, u"print-scaling"_s,   u"fill"_s,
+                       u"scaling"_s,     u"50"_s,   u"natural-scaling"_s, u"80"_s,
+                       u"ppi"_s,         u"300"_s}
         << JobOptions();
     QTest::newRow("names in other cases")
-        << QStringList{"Number-Up", "2", "PAGE-RANGES", "1", "Fit-To-Page", "True"} << JobOptions();
+        << QStringList{u"Number-Up"_s, u"2"_s,           u"PAGE-RANGES"_s,
+                       u"1"_s,         u"Fit-To-Page"_s, u"True"_s}
+        << JobOptions();
     QTest::newRow("mixed, properties around the dropped choices")
-        << QStringList{"job-priority", "80", "number-up", "2", "sides", "one-sided"}
-        << JobOptions{{"job-priority", "80"}, {"sides", "one-sided"}};
+        << QStringList{u"job-priority"_s, u"80"_s,       u"number-up"_s, u"2"_s,
+                       u"sides"_s,        u"one-sided"_s}
+        << JobOptions{{u"job-priority"_s, u"80"_s}, {u"sides"_s, u"one-sided"_s}};
     QTest::newRow("a name without its value is left out")
-        << QStringList{"InputSlot", "Tray1", "MediaType"} << JobOptions{{"InputSlot", "Tray1"}};
+        << QStringList{u"InputSlot"_s, u"Tray1"_s, u"MediaType"_s}
+        << JobOptions{{u"InputSlot"_s, u"Tray1"_s}};
 }
 
 void TestJobOptions::pageKeepingOptions()

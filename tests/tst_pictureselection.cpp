@@ -31,8 +31,8 @@ void TestPictureSelection::initTestCase()
     QVERIFY(PictureFiles::write(m_pictures.filePath("notes.txt"), "not a picture\n"));
     // A download that broke off: three quarters of a photo.
     const QByteArray photo = PictureFiles::encoded(PictureFiles::redBlue(640, 480), "JPG");
-    QVERIFY(
-        PictureFiles::write(m_pictures.filePath("cut off.jpg"), photo.left(photo.size() * 3 / 4)));
+    QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("cut off.jpg")),
+                                photo.left(photo.size() * 3 / 4)));
 }
 
 void TestPictureSelection::click_data()

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 enum class Route { Pdf, Cups };
 const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
@@ -22,9 +24,9 @@ const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
 // names and values on the print engine.
 constexpr auto dialogOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 // Choices of the dialog that would shrink the page or leave it out.
-const QStringList sizeChanging{"number-up",   "2",    "number-up-layout", "btlr",
-                               "page-ranges", "2-3",  "page-set",         "even",
-                               "fit-to-page", "true", "print-scaling",    "fit"};
+const QStringList sizeChanging{u"number-up"_s,   u"2"_s,    u"number-up-layout"_s, u"btlr"_s,
+                               u"page-ranges"_s, u"2-3"_s,  u"page-set"_s,         u"even"_s,
+                               u"fit-to-page"_s, u"true"_s, u"print-scaling"_s,    u"fit"_s};
 // At 1200 dpi a pixel is 0.021 mm, well below the tolerance.
 constexpr int dpi = 1200;
 constexpr double toleranceMm = 0.05;
@@ -244,27 +246,29 @@ void TestPrintout::dialogChoicesReachTheQueue()
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, Route::Cups, {});
     printer.setCopyCount(3);
-    printer.printEngine()->setProperty(
-        dialogOptionsKey,
-        QStringList{"InputSlot", "Tray2", "MediaType", "Glossy", "print-quality", "5"} +
-            sizeChanging);
+    printer.printEngine()->setProperty(dialogOptionsKey,
+                                       QStringList{u"InputSlot"_s, u"Tray2"_s, u"MediaType"_s,
+                                                   u"Glossy"_s, u"print-quality"_s, u"5"_s} +
+                                           sizeChanging);
     QtPrinterService service(printer);
     ScriptedPrinterDialog dialog;
     RecordingMessageBox messages;
 
-    const SlotInputs a{"12", "12", "4", "1", solidRed(), true, false};
+    const SlotInputs a{u"12"_s, u"12"_s, u"4"_s, u"1"_s, solidRed(), true, false};
     QCOMPARE(PrintJob(dialog, service, messages).run({a}, swedish), PrintJob::Outcome::Printed);
     QVERIFY(m_cups.waitForEmptyQueue());
     const QMap<QString, QString> job = m_cups.newestJobAttributes();
-    const QMap<QString, QString> expected{{"copies", "3"},          {"InputSlot", "Tray2"},
-                                          {"MediaType", "Glossy"},  {"print-quality", "high"},
-                                          {"number-up", "1"},       {"page-set", "all"},
-                                          {"fit-to-page", "false"}, {"print-scaling", "none"}};
+    const QMap<QString, QString> expected{
+        {u"copies"_s, u"3"_s},          {u"InputSlot"_s, u"Tray2"_s},
+        {u"MediaType"_s, u"Glossy"_s},  {u"print-quality"_s, u"high"_s},
+        {u"number-up"_s, u"1"_s},       {u"page-set"_s, u"all"_s},
+        {u"fit-to-page"_s, u"false"_s}, {u"print-scaling"_s, u"none"_s}};
     for (auto it = expected.begin(); it != expected.end(); ++it)
         QVERIFY2(job.value(it.key()) == it.value(),
                  qPrintable(it.key() + QStringLiteral(" is \"") + job.value(it.key()) +
                             QStringLiteral("\"")));
-    QVERIFY2(!job.contains(QStringLiteral("page-ranges")), qPrintable(job.value("page-ranges")));
+    QVERIFY2(!job.contains(QStringLiteral("page-ranges")),
+             qPrintable(job.value(QStringLiteral("page-ranges"))));
 }
 
 void TestPrintout::pageNotWrittenWhole_data()
@@ -296,7 +300,7 @@ void TestPrintout::pageNotWrittenWhole()
     QtPrinterService service(printer);
     ScriptedPrinterDialog dialog;
     RecordingMessageBox messages;
-    const SlotInputs a{"12", "12", "4", "1", solidRed(), true, false};
+    const SlotInputs a{u"12"_s, u"12"_s, u"4"_s, u"1"_s, solidRed(), true, false};
     const PrintJob::Outcome outcome = PrintJob(dialog, service, messages).run({a}, swedish);
     oldTemp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTemp);
 
@@ -325,7 +329,7 @@ void TestPrintout::queueRefusesTheJob()
     RecordingMessageBox messages;
 
     QVERIFY(m_cups.rejectJobs());
-    const SlotInputs a{"12", "12", "4", "1", solidRed(), true, false};
+    const SlotInputs a{u"12"_s, u"12"_s, u"4"_s, u"1"_s, solidRed(), true, false};
     const PrintJob::Outcome outcome = PrintJob(dialog, service, messages).run({a}, swedish);
     QVERIFY(m_cups.acceptJobs());
     oldTemp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTemp);
