@@ -37,9 +37,35 @@ QImage solidRed()
     red.fill(QColor(255, 0, 0));
     return red;
 }
+
+// Slot A's initial square, through the print command.
+PrintJob::Outcome printSquare(PrinterService &service, MessageBox &messages)
+{
+    ScriptedPrinterDialog dialog;
+    const SlotInputs a{u"12"_s, u"12"_s, u"4"_s, u"1"_s, solidRed(), true, false};
+    return PrintJob(dialog, service, messages).run({a}, swedish);
+}
+
+// The temporary folder, where print files are written, is the given one while this lives.
+class TemporaryFolder
+{
+public:
+    explicit TemporaryFolder(const QString &path)
+        : m_old(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryFolder() { m_old.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
+enum class QueueTrouble { Removed, Refusing };
 } // namespace
 
 Q_DECLARE_METATYPE(Route)
+Q_DECLARE_METATYPE(QueueTrouble)
 
 class TestPrintout : public QObject
 {
@@ -49,11 +75,11 @@ private slots:
     void geometry_data();
     void geometry();
     void unwritablePdfFile();
-    void queueRemovedAfterTheDialog();
+    void queueFailsAfterTheDialog_data();
+    void queueFailsAfterTheDialog();
     void dialogChoicesReachTheQueue();
     void pageNotWrittenWhole_data();
     void pageNotWrittenWhole();
-    void queueRefusesTheJob();
 
 private:
     void setUp(QPrinter &printer, Route route, const QString &pdf);
@@ -204,39 +230,15 @@ void TestPrintout::unwritablePdfFile()
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, Route::Pdf, pdf);
     QtPrinterService service(printer);
-    ScriptedPrinterDialog dialog;
     RecordingMessageBox messages;
 
-    const SlotInputs a{"12", "12", "4", "1", solidRed(), true, false};
-    QCOMPARE(PrintJob(dialog, service, messages).run({a}, swedish),
-             PrintJob::Outcome::PrinterFailed);
+    QCOMPARE(printSquare(service, messages), PrintJob::Outcome::PrinterFailed);
     QCOMPARE(messages.shown.size(), 1);
     const QString text = messages.shown.first().text;
     QVERIFY2(text.contains(pdf) && text.contains(QStringLiteral("No such file or directory")),
              qPrintable(text));
     QCOMPARE(messages.shown.first().icon, MessageBox::Icon::Warning);
     QVERIFY(!QFile::exists(pdf));
-}
-
-void TestPrintout::queueRemovedAfterTheDialog()
-{
-    QPrinter printer(QPrinter::HighResolution);
-    setUp(printer, Route::Cups, {});
-    QtPrinterService service(printer);
-    RecordingMessageBox messages;
-    ScriptedPrinterDialog dialog;
-
-    QVERIFY(m_cups.removeQueue());
-    const SlotInputs a{"12", "12", "4", "1", solidRed(), true, false};
-    const PrintJob::Outcome outcome = PrintJob(dialog, service, messages).run({a}, swedish);
-    QVERIFY(m_cups.addQueue());
-    QCOMPARE(outcome, PrintJob::Outcome::PrinterFailed);
-    QCOMPARE(messages.shown.size(), 1);
-    QVERIFY2(messages.shown.first().text.contains(QLatin1String(PrivateCups::queue)),
-             qPrintable(messages.shown.first().text));
-    // Nothing was sent: once the queue is back and idle, still no page.
-    QVERIFY(m_cups.waitForEmptyQueue());
-    QVERIFY(!QFile::exists(m_cups.page()));
 }
 
 // The copies and the printer's own properties go with the job; the choices that would change the
@@ -251,11 +253,9 @@ void TestPrintout::dialogChoicesReachTheQueue()
                                                    u"Glossy"_s, u"print-quality"_s, u"5"_s} +
                                            sizeChanging);
     QtPrinterService service(printer);
-    ScriptedPrinterDialog dialog;
     RecordingMessageBox messages;
 
-    const SlotInputs a{u"12"_s, u"12"_s, u"4"_s, u"1"_s, solidRed(), true, false};
-    QCOMPARE(PrintJob(dialog, service, messages).run({a}, swedish), PrintJob::Outcome::Printed);
+    QCOMPARE(printSquare(service, messages), PrintJob::Outcome::Printed);
     QVERIFY(m_cups.waitForEmptyQueue());
     const QMap<QString, QString> job = m_cups.newestJobAttributes();
     const QMap<QString, QString> expected{
@@ -290,19 +290,14 @@ void TestPrintout::pageNotWrittenWhole()
         QSKIP("mounting a small filesystem needs root");
     const QString mount = QFileInfo(full.path()).path();
     const QString pdf = mount + QStringLiteral("/page.pdf");
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    if (route == Route::Cups)
-        qputenv("TMPDIR", QFile::encodeName(mount));
+    const TemporaryFolder spoolFolder(route == Route::Cups ? mount : QDir::tempPath());
     const auto before = snapshot(mount);
 
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, route, pdf);
     QtPrinterService service(printer);
-    ScriptedPrinterDialog dialog;
     RecordingMessageBox messages;
-    const SlotInputs a{u"12"_s, u"12"_s, u"4"_s, u"1"_s, solidRed(), true, false};
-    const PrintJob::Outcome outcome = PrintJob(dialog, service, messages).run({a}, swedish);
-    oldTemp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTemp);
+    const PrintJob::Outcome outcome = printSquare(service, messages);
 
     QCOMPARE(outcome, PrintJob::Outcome::PrinterFailed);
     QCOMPARE(messages.shown.size(), 1);
@@ -317,33 +312,43 @@ void TestPrintout::pageNotWrittenWhole()
     }
 }
 
-void TestPrintout::queueRefusesTheJob()
+void TestPrintout::queueFailsAfterTheDialog_data()
 {
+    QTest::addColumn<QueueTrouble>("trouble");
+    QTest::addColumn<QString>("reason"); // part of the message besides the queue's name
+
+    QTest::newRow("queue removed") << QueueTrouble::Removed << u"is not available"_s;
+    QTest::newRow("queue refuses jobs") << QueueTrouble::Refusing << u"not accepting jobs"_s;
+}
+
+// The queue chosen in the dialog fails the job: the user is told, nothing is printed, and the
+// print file is gone.
+void TestPrintout::queueFailsAfterTheDialog()
+{
+    QFETCH(QueueTrouble, trouble);
+    QFETCH(QString, reason);
+
     QTemporaryDir temp;
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const TemporaryFolder spoolFolder(temp.path());
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, Route::Cups, {});
     QtPrinterService service(printer);
-    ScriptedPrinterDialog dialog;
     RecordingMessageBox messages;
 
-    QVERIFY(m_cups.rejectJobs());
-    const SlotInputs a{u"12"_s, u"12"_s, u"4"_s, u"1"_s, solidRed(), true, false};
-    const PrintJob::Outcome outcome = PrintJob(dialog, service, messages).run({a}, swedish);
-    QVERIFY(m_cups.acceptJobs());
-    oldTemp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTemp);
+    QVERIFY(trouble == QueueTrouble::Removed ? m_cups.removeQueue() : m_cups.rejectJobs());
+    const PrintJob::Outcome outcome = printSquare(service, messages);
+    QVERIFY(trouble == QueueTrouble::Removed ? m_cups.addQueue() : m_cups.acceptJobs());
 
     QCOMPARE(outcome, PrintJob::Outcome::PrinterFailed);
     QCOMPARE(messages.shown.size(), 1);
     const QString text = messages.shown.first().text;
     QVERIFY2(text.startsWith(QStringLiteral("The page was not printed.")) &&
                  text.contains(QLatin1String(PrivateCups::queue)) &&
-                 text.contains(QStringLiteral("not accepting jobs"), Qt::CaseInsensitive),
+                 text.contains(reason, Qt::CaseInsensitive),
              qPrintable(text));
+    // Nothing was sent: once the queue is back and idle, still no page.
     QVERIFY(m_cups.waitForEmptyQueue());
     QVERIFY(!QFile::exists(m_cups.page()));
-    // The print file is gone too.
     QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 

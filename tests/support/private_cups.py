@@ -146,21 +146,14 @@ def serve():
     cups = PrivateCups()
     try:
         print("ready", cups.socket, cups.page, flush=True)
+        changes = {"remove": cups.remove_queue, "add": cups.add_queue,
+                   "reject": cups.reject_jobs, "accept": cups.accept_jobs}
         for line in sys.stdin:
             command = line.strip()
             if command == "wait":
                 print("done" if cups.wait_for_empty_queue() else "timeout", flush=True)
-            elif command == "remove":
-                cups.remove_queue()
-                print("done", flush=True)
-            elif command == "add":
-                cups.add_queue()
-                print("done", flush=True)
-            elif command == "reject":
-                cups.reject_jobs()
-                print("done", flush=True)
-            elif command == "accept":
-                cups.accept_jobs()
+            elif command in changes:
+                changes[command]()
                 print("done", flush=True)
             else:
                 print("unknown command", flush=True)
