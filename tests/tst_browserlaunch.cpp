@@ -166,22 +166,32 @@ void TestBrowserLaunch::everyClickOpensANewBrowser()
 
 void TestBrowserLaunch::noBrowserGivesOneMessagePerClick_data()
 {
-    addActionRows();
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<FakeBrowser::Step>("failAt");
+    const std::pair<const char *, Action> actions[] = {
+        {"Help > Help", Action::HelpMenu},
+        {"web link of the main window", Action::MainWebLink},
+        {"web link of the About window", Action::AboutWebLink}};
+    for (const auto &[name, action] : actions) {
+        QTest::addRow("%s, no launcher", name) << action << FakeBrowser::Step::Create;
+        QTest::addRow("%s, launcher fails", name) << action << FakeBrowser::Step::Exit;
+    }
 }
 
 void TestBrowserLaunch::noBrowserGivesOneMessagePerClick()
 {
     QFETCH(Action, action);
+    QFETCH(FakeBrowser::Step, failAt);
 
     SettingsFolder settings;
-    settings.browser.failAt = FakeBrowser::Step::Create;
+    settings.browser.failAt = failAt;
     Form1 form(settings.services(), settings.preferences());
     for (int click = 1; click <= 3; ++click) {
         perform(form, action);
         QCOMPARE(settings.messages.shown.size(), click);
         QCOMPARE(settings.messages.shown.last().text, QStringLiteral("You need Internet Explorer"));
     }
-    QCOMPARE(settings.browser.log, QStringList(3, QStringLiteral("create")));
+    QCOMPARE(settings.browser.log.count(QStringLiteral("create")), 3);
     QVERIFY(settings.processes.started.isEmpty());
     // The windows go on as before.
     QVERIFY(!settings.preferences().loaded().isVisible());
