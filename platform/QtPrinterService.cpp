@@ -133,13 +133,16 @@ QString QtPrinterService::unavailableReason() const
     return {};
 }
 
-// The paper, copies and sides the dialog set on the printer, with its option list; nothing that
-// would change the page's size or leave it out.
+// The paper, copies, colour and sides the dialog set on the printer, with its option list;
+// nothing that would change the page's size or leave it out.
 JobOptions QtPrinterService::jobOptions() const
 {
     JobOptions options{{QStringLiteral("media"), m_printer.pageLayout().pageSize().key()}};
     if (m_printer.copyCount() > 1)
         options.append({QStringLiteral("copies"), QString::number(m_printer.copyCount())});
+    // The page is written in colour; the printer makes it grey.
+    if (m_printer.colorMode() == QPrinter::GrayScale)
+        options.append({QStringLiteral("print-color-mode"), QStringLiteral("monochrome")});
     switch (m_printer.duplex()) {
     case QPrinter::DuplexNone:
         options.append({QStringLiteral("sides"), QStringLiteral("one-sided")});

@@ -248,6 +248,7 @@ void TestPrintout::dialogChoicesReachTheQueue()
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, Route::Cups, {});
     printer.setCopyCount(3);
+    printer.setColorMode(QPrinter::GrayScale);
     printer.printEngine()->setProperty(dialogOptionsKey,
                                        QStringList{u"InputSlot"_s, u"Tray2"_s, u"MediaType"_s,
                                                    u"Glossy"_s, u"print-quality"_s, u"5"_s} +
@@ -259,10 +260,11 @@ void TestPrintout::dialogChoicesReachTheQueue()
     QVERIFY(m_cups.waitForEmptyQueue());
     const QMap<QString, QString> job = m_cups.newestJobAttributes();
     const QMap<QString, QString> expected{
-        {u"copies"_s, u"3"_s},          {u"InputSlot"_s, u"Tray2"_s},
-        {u"MediaType"_s, u"Glossy"_s},  {u"print-quality"_s, u"high"_s},
-        {u"number-up"_s, u"1"_s},       {u"page-set"_s, u"all"_s},
-        {u"fit-to-page"_s, u"false"_s}, {u"print-scaling"_s, u"none"_s}};
+        {u"copies"_s, u"3"_s},           {u"print-color-mode"_s, u"monochrome"_s},
+        {u"InputSlot"_s, u"Tray2"_s},    {u"MediaType"_s, u"Glossy"_s},
+        {u"print-quality"_s, u"high"_s}, {u"number-up"_s, u"1"_s},
+        {u"page-set"_s, u"all"_s},       {u"fit-to-page"_s, u"false"_s},
+        {u"print-scaling"_s, u"none"_s}};
     for (auto it = expected.begin(); it != expected.end(); ++it)
         QVERIFY2(job.value(it.key()) == it.value(),
                  qPrintable(it.key() + QStringLiteral(" is \"") + job.value(it.key()) +
