@@ -1,8 +1,8 @@
 #include "platform/QtPrinterService.h"
 
+#include "core/Length.h"
 #include "platform/CupsQueue.h"
 #include "platform/PdfPageFile.h"
-#include "print/JobOptions.h"
 
 #include <QDir>
 #include <QPainter>
@@ -13,21 +13,8 @@
 
 namespace {
 constexpr int twipsUnit = 1;
-constexpr double twipsPerInch = 1440;
 // Qt's CUPS print engine takes the job's options as a list: name, value, name, value...
 constexpr auto cupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
-// Pictures are opaque: transparent parts print white, never what lies beneath.
-QImage opaque(const QImage &picture)
-{
-    if (!picture.hasAlphaChannel())
-        return picture;
-    QImage flat(picture.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, picture);
-    return flat;
-}
 } // namespace
 
 QtPrinterService::QtPrinterService(QPrinter &printer)
@@ -46,41 +33,36 @@ bool QtPrinterService::drawPicture(const QImage &picture, float x, float y, doub
 {
     if (picture.isNull())
         return fail(QStringLiteral("The slot has no picture to print."));
-    m_page.append({Drawing::Kind::Picture, QRectF(x, y, width, height), opaque(picture), {}});
+    m_page.addPicture(picture, QRectF(x, y, width, height));
     return true;
 }
 
 bool QtPrinterService::drawBox(float x1, float y1, float x2, float y2, int colour)
 {
-    m_page.append({Drawing::Kind::Box,
-                   QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(),
-                   {},
-                   QColor(QRgb(colour))});
+    m_page.addBox(QPointF(x1, y1), QPointF(x2, y2), colour);
     return true;
 }
 
 bool QtPrinterService::drawCircle(float centreX, float centreY, float radius)
 {
-    const QPointF centre(centreX, centreY);
-    const QPointF corner(radius, radius);
-    m_page.append(
-        {Drawing::Kind::Circle, QRectF(centre - corner, centre + corner), {}, QColor(Qt::black)});
+    m_page.addCircle(QPointF(centreX, centreY), radius);
     return true;
 }
 
 bool QtPrinterService::endDocument()
 {
-    const QList<Drawing> page = std::exchange(m_page, {});
+    PageRenderer page = std::exchange(m_page, {});
     m_error.clear();
 
     if (const QString reason = unavailableReason(); !reason.isEmpty())
         return fail(reason);
 
-    const auto paintPage = [this, &page](QPainter &painter) {
+    const QSizeF paper =
+        m_printer.pageLayout().fullRect(QPageLayout::Inch).size() * Length::twipsPerInch;
+    const auto paintPage = [&page, paper](QPainter &painter) {
         const QPaintDevice *device = painter.device();
-        painter.scale(device->logicalDpiX() / twipsPerInch, device->logicalDpiY() / twipsPerInch);
-        for (const Drawing &drawing : page)
-            paint(painter, drawing);
+        page.paint(&painter, paper,
+                   PageRenderer::twipsToDevice(device->logicalDpiX(), device->logicalDpiY()));
     };
     if (m_printer.outputFormat() == QPrinter::PdfFormat)
         return writePdf(m_printer.outputFileName(), paintPage);
@@ -159,25 +141,4 @@ JobOptions QtPrinterService::jobOptions() const
     options.append(
         pageKeepingOptions(m_printer.printEngine()->property(cupsOptionsKey).toStringList()));
     return options;
-}
-
-void QtPrinterService::paint(QPainter &painter, const Drawing &drawing) const
-{
-    switch (drawing.kind) {
-    case Drawing::Kind::Picture:
-        painter.drawImage(drawing.rect, drawing.picture);
-        break;
-    case Drawing::Kind::Box:
-    case Drawing::Kind::Circle: {
-        QPen pen(drawing.colour, penWidthTwips);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        if (drawing.kind == Drawing::Kind::Box)
-            painter.drawRect(drawing.rect);
-        else
-            painter.drawEllipse(drawing.rect);
-        break;
-    }
-    }
 }

@@ -1,10 +1,7 @@
 #pragma once
-#include "platform/PrinterService.h"
-#include "print/JobOptions.h"
-
-#include <QColor>
-#include <QList>
-#include <QRectF>
+#include "core/JobOptions.h"
+#include "core/PageRenderer.h"
+#include "services/PrinterService.h"
 
 #include <functional>
 
@@ -12,9 +9,10 @@ class QPainter;
 class QPrinter;
 
 // Prints with the printer, paper and options that the printer dialog set up on the QPrinter. The
-// drawings of a page are collected and painted in one go at endDocument(), full page at the
-// printer's own resolution, into a PDF that is checked to be whole before it is kept as the PDF
-// file chosen or handed to the CUPS queue; so a failed command leaves nothing on the printer.
+// drawings of a page are collected and handed to PageRenderer in one go at endDocument(), full
+// page at the printer's own resolution, into a PDF that is checked to be whole before it is kept
+// as the PDF file chosen or handed to the CUPS queue; so a failed command leaves nothing on the
+// printer.
 class QtPrinterService final : public PrinterService
 {
 public:
@@ -28,26 +26,14 @@ public:
     void abortDocument() override;
     QString errorString() const override { return m_error; }
 
-    // Outlines are this wide: 0.18 mm, thin but plainly visible on paper.
-    static constexpr double penWidthTwips = 10;
-
 private:
-    struct Drawing
-    {
-        enum class Kind { Picture, Box, Circle } kind;
-        QRectF rect; // twips; a circle's bounding square
-        QImage picture;
-        QColor colour;
-    };
-
     bool fail(const QString &reason);
     QString unavailableReason() const;
     bool writePdf(const QString &path, const std::function<void(QPainter &)> &paint);
     bool printOnQueue(const std::function<void(QPainter &)> &paint);
     JobOptions jobOptions() const;
-    void paint(QPainter &painter, const Drawing &drawing) const;
 
     QPrinter &m_printer;
-    QList<Drawing> m_page;
+    PageRenderer m_page;
     QString m_error;
 };

@@ -1,4 +1,4 @@
-#include "about/BrowserLaunch.h"
+#include "core/BrowserLaunch.h"
 #include "platform/DesktopBrowser.h"
 #include "platform/DetachedProcessStarter.h"
 #include "support/FixedFolder.h"

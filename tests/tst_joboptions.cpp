@@ -1,4 +1,4 @@
-#include "print/JobOptions.h"
+#include "core/JobOptions.h"
 
 #include <QTest>
 
