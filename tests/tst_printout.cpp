@@ -38,12 +38,23 @@ QImage solidRed()
     return red;
 }
 
+// A 12 cm square in slot A with its frame.
+SlotInputs framedSquareInSlotA()
+{
+    return {QStringLiteral("12"),
+            QStringLiteral("12"),
+            QStringLiteral("4"),
+            QStringLiteral("1"),
+            solidRed(),
+            true,
+            false};
+}
+
 // Slot A's initial square, through the print command.
 PrintJob::Outcome printSquare(PrinterService &service, MessageBox &messages)
 {
     ScriptedPrinterDialog dialog;
-    const SlotInputs a{u"12"_s, u"12"_s, u"4"_s, u"1"_s, solidRed(), true, false};
-    return PrintJob(dialog, service, messages).run({a}, swedish);
+    return PrintJob(dialog, service, messages).run({framedSquareInSlotA()}, swedish);
 }
 
 // The temporary folder, where print files are written, is the given one while this lives.
@@ -149,8 +160,14 @@ void TestPrintout::geometry()
     RecordingMessageBox messages;
 
     // A: a square with its frame; B: a fractional size with its circle.
-    const SlotInputs a{"12", "12", "4", "1", solidRed(), true, false};
-    const SlotInputs b{"11,8", "11,8", "4,5", "14", solidRed(), false, true};
+    const SlotInputs a = framedSquareInSlotA();
+    const SlotInputs b{QStringLiteral("11,8"),
+                       QStringLiteral("11,8"),
+                       QStringLiteral("4,5"),
+                       QStringLiteral("14"),
+                       solidRed(),
+                       false,
+                       true};
     QCOMPARE(PrintJob(dialog, service, messages).run({a, b}, swedish), PrintJob::Outcome::Printed);
     QVERIFY(messages.shown.isEmpty());
     const QString page = printedPage(route, pdf);
@@ -285,11 +302,12 @@ void TestPrintout::pageNotWrittenWhole_data()
 void TestPrintout::pageNotWrittenWhole()
 {
     QFETCH(Route, route);
+    ISOLATE_ROW(needOf(Trouble::FullFilesystem));
 
     QTemporaryDir dir;
     Scene full(Trouble::FullFilesystem, dir.path());
     if (!full.apply())
-        QSKIP("mounting a small filesystem needs root");
+        QSKIP("mounting a small filesystem needs root or a user namespace");
     const QString mount = QFileInfo(full.path()).path();
     const QString pdf = mount + QStringLiteral("/page.pdf");
     const TemporaryFolder spoolFolder(route == Route::Cups ? mount : QDir::tempPath());
