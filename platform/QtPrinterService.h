@@ -1,14 +1,20 @@
 #pragma once
+#include "core/JobOptions.h"
 #include "core/PageRecorder.h"
 #include "services/PrinterService.h"
 
+#include <functional>
+
 class CalibrationStore;
+class QPainter;
 class QPrinter;
 
-// Prints on the QPrinter that the printer dialog set up. The drawings of a page are collected and
-// handed to PageRenderer in one go at endDocument(), full page at the printer's own resolution, so
-// a failed command leaves nothing on the printer. A page to a printer with a calibration in the
-// store is drawn through it, so it lands where it was meant on that printer's paper.
+// Prints with the printer, paper and options that the printer dialog set up on the QPrinter. The
+// drawings of a page are collected and handed to PageRenderer in one go at endDocument(), full
+// page at the printer's own resolution, into a PDF that is checked to be whole before it is kept
+// as the PDF file chosen or handed to the CUPS queue; so a failed command leaves nothing on the
+// printer. A page to a printer with a calibration in the store is drawn through it, so it lands
+// where it was meant on that printer's paper.
 class QtPrinterService final : public PrinterService
 {
 public:
@@ -30,8 +36,9 @@ public:
 private:
     bool fail(const QString &reason);
     QString unavailableReason() const;
-    QString cannotStartReason() const;
-    void keepPrintedSize();
+    bool writePdf(const QString &path, const std::function<void(QPainter &)> &paint);
+    bool printOnQueue(const std::function<void(QPainter &)> &paint);
+    JobOptions jobOptions() const;
 
     QPrinter &m_printer;
     const CalibrationStore *m_calibrations;
