@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Records every printer operation as a line of text; failAt makes the n-th operation (0-based)
 // fail, so a test can break the printer at a chosen point.
 class RecordingPrinter final : public PrinterService
@@ -31,7 +33,12 @@ public:
                           .arg(number(centreX), number(centreY), number(radius)));
     }
     bool endDocument() override { return record(QStringLiteral("end")); }
-    void abortDocument() override { operations.append(QStringLiteral("abort")); }
+    void abortDocument() override
+    {
+        if (whenCalled)
+            whenCalled();
+        operations.append(QStringLiteral("abort"));
+    }
     QString errorString() const override { return QStringLiteral("the test printer failed"); }
 
     // Exact values: a float is printed as the float it is, a double with all its digits.
@@ -41,10 +48,14 @@ public:
     QStringList operations;
     QList<QImage> pictures;
     int failAt = -1;
+    // Runs at every operation, to look at the program while it prints.
+    std::function<void()> whenCalled;
 
 private:
     bool record(const QString &operation)
     {
+        if (whenCalled)
+            whenCalled();
         const bool ok = operations.size() != failAt;
         operations.append(ok ? operation : operation + QStringLiteral(" FAILED"));
         return ok;
