@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "app/NamedComboAccessible.h"
 #include "platform/DesktopBrowser.h"
 #include "platform/DetachedProcessStarter.h"
 #include "platform/ExecutableFolder.h"
@@ -11,6 +12,7 @@
 #include "platform/SystemToolRegistry.h"
 #include "settings/frmInstallning.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -25,6 +27,7 @@ int main(int argc, char *argv[])
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);
+    QAccessible::installFactory(&NamedComboAccessible::factory);
 
     ExecutableFolder folder;
     IniFile ini;
