@@ -9,6 +9,7 @@
 #include "platform/QtPictureLoader.h"
 #include "platform/QtPrinterDialog.h"
 #include "platform/QtPrinterService.h"
+#include "platform/SettingsPlace.h"
 #include "platform/SystemToolRegistry.h"
 #include "settings/frmInstallning.h"
 
@@ -30,10 +31,11 @@ int main(int argc, char *argv[])
     QAccessible::installFactory(&NamedComboAccessible::factory);
 
     ExecutableFolder folder;
+    SettingsPlace settingsPlace(folder, SettingsPlace::standardUserFolder());
     IniFile ini;
     QtMessageBox messages;
     LoadOnDemand<frmInstallning> preferences(
-        [&] { return new frmInstallning(ini, folder, messages); });
+        [&] { return new frmInstallning(ini, settingsPlace, messages); });
     DetachedProcessStarter processes;
     DesktopBrowser browser(processes);
     SystemToolRegistry registry;

@@ -4,11 +4,10 @@
 #include "app/NumberReading.h"
 #include "app/WindowBackground.h"
 #include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
+#include "platform/SettingsPlace.h"
 #include "platform/Twips.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +17,7 @@
 
 namespace {
 const QString section = QStringLiteral("Sleevit");
+const QString fileName = QStringLiteral("Sleevit.ini");
 
 struct Column
 {
@@ -53,9 +53,9 @@ int rowTop(int n)
 }
 } // namespace
 
-frmInstallning::frmInstallning(IniProfile &ini, const ProgramFolder &folder, MessageBox &messages)
+frmInstallning::frmInstallning(IniProfile &ini, const SettingsPlace &place, MessageBox &messages)
     : m_ini(ini)
-    , m_folder(folder)
+    , m_place(place)
     , m_messages(messages)
 {
     setObjectName(QStringLiteral("frmInstallning"));
@@ -132,7 +132,7 @@ void frmInstallning::Form_Load()
 
 QString frmInstallning::settingsFilePath() const
 {
-    return m_folder.path() + QDir::separator() + QStringLiteral("Sleevit.ini");
+    return m_place.readPath(fileName);
 }
 
 void frmInstallning::ini_in()
@@ -174,7 +174,8 @@ IniWriteResult frmInstallning::ini_out()
                      value + sNull;
         }
     }
-    return m_ini.replaceSection(settingsFilePath(), section, block);
+    return m_place.save(
+        fileName, [&](const QString &path) { return m_ini.replaceSection(path, section, block); });
 }
 
 void frmInstallning::cmdOK_Click()

@@ -90,6 +90,8 @@ private slots:
     void discardWithoutWriting();
     void saveFailureKeepsWindowAndFile_data();
     void saveFailureKeepsWindowAndFile();
+    void readOnlyProgramFolderSavesForTheUser_data();
+    void readOnlyProgramFolderSavesForTheUser();
     void preferencesCommand();
     void unsavedEditIsWhatPickingGives();
     void savedNameStaysOldInLists();
@@ -364,9 +366,7 @@ void TestPreferences::saveFailureKeepsWindowAndFile_data()
     QTest::addColumn<Trouble>("trouble");
     QTest::newRow("directory at the file's path") << Trouble::DirectoryAtPath;
     QTest::newRow("disk full while writing") << Trouble::FileSizeLimit;
-    QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder;
     QTest::newRow("small filesystem full") << Trouble::FullFilesystem;
-    QTest::newRow("read-only filesystem") << Trouble::ReadOnlyFilesystem;
 }
 
 void TestPreferences::saveFailureKeepsWindowAndFile()
@@ -377,10 +377,11 @@ void TestPreferences::saveFailureKeepsWindowAndFile()
     QVERIFY(dir.isValid());
     Scene scene(trouble, dir.path());
     FixedFolder folder(QFileInfo(scene.path()).path());
+    const SettingsPlace place(folder, dir.filePath(QStringLiteral("user")));
     IniFile ini;
     RecordingMessageBox messages;
     LoadOnDemand<frmInstallning> preferences(
-        [&] { return new frmInstallning(ini, folder, messages); });
+        [&] { return new frmInstallning(ini, place, messages); });
     preferences.show();
     frmInstallning *window = &preferences.loaded();
     QCOMPARE(window->settingsFilePath(), scene.path());
@@ -408,6 +409,81 @@ void TestPreferences::saveFailureKeepsWindowAndFile()
     QVERIFY2(at >= 0, qPrintable(shown.text));
     const QString reason = shown.text.sliced(at + nativePath.size());
     QVERIFY2(reason.startsWith(QStringLiteral(": ")) && reason.size() > 2, qPrintable(shown.text));
+}
+
+void TestPreferences::readOnlyProgramFolderSavesForTheUser_data()
+{
+    QTest::addColumn<Trouble>("trouble"); // what makes the program folder read-only
+    QTest::addColumn<bool>("userFolderBlocked");
+
+    QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder << false;
+    QTest::newRow("read-only filesystem") << Trouble::ReadOnlyFilesystem << false;
+    QTest::newRow("read-only folder, user folder cannot be made")
+        << Trouble::ReadOnlyFolder << true;
+    QTest::newRow("read-only filesystem, user folder cannot be made")
+        << Trouble::ReadOnlyFilesystem << true;
+}
+
+void TestPreferences::readOnlyProgramFolderSavesForTheUser()
+{
+    QFETCH(Trouble, trouble);
+    QFETCH(bool, userFolderBlocked);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Scene scene(trouble, dir.path());
+    const QString programFolder = QFileInfo(scene.path()).path();
+    const QByteArray defaults = readFile(scene.path());
+    // A regular file where the user's configuration folder should be stops it being made.
+    if (userFolderBlocked)
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("config")), "not a folder"));
+    const QString userFolder = dir.filePath(QStringLiteral("config/sleevit"));
+    const QString userFile = userFolder + QStringLiteral("/Sleevit.ini");
+    FixedFolder folder(programFolder);
+    const SettingsPlace place(folder, userFolder);
+    IniFile ini;
+    RecordingMessageBox messages;
+    LoadOnDemand<frmInstallning> preferences(
+        [&] { return new frmInstallning(ini, place, messages); });
+    if (!scene.apply())
+        QSKIP("This user cannot make that folder read-only");
+    const QMap<QString, QByteArray> programFiles = snapshot(programFolder);
+
+    // Until the user saves, the program folder's file holds the settings.
+    preferences.show();
+    frmInstallning *window = &preferences.loaded();
+    QCOMPARE(window->settingsFilePath(), scene.path());
+    QCOMPARE(window->txtCoverTyp(1)->text(), QStringLiteral("old"));
+    retype(window->txtCoverTyp(1), QStringLiteral("Mine"));
+    press(*window, "cmdOK");
+
+    QCOMPARE(messages.shown.size(), 1);
+    if (userFolderBlocked) {
+        QCOMPARE(messages.shown[0].icon, MessageBox::Icon::Warning);
+        const QString blocked = QDir::toNativeSeparators(userFolder) + QStringLiteral(": ");
+        QVERIFY2(messages.shown[0].text.contains(blocked), qPrintable(messages.shown[0].text));
+        QVERIFY(preferences.isLoaded() && window->isVisible());
+        QCOMPARE(window->txtCoverTyp(1)->text(), QStringLiteral("Mine"));
+        QVERIFY(!QFileInfo::exists(userFile));
+    } else {
+        QCOMPARE(messages.shown[0].text, savedMessage);
+        // A copy of the defaults, byte for byte, with its section replaced.
+        const QByteArray saved = readFile(userFile);
+        QVERIFY2(saved.startsWith("[Other]\nA=1\n[Sleevit]\nCoverTyp1=Mine\n"), saved.constData());
+        QCOMPARE(sectionEntries(saved).size(), 45);
+
+        // From now on the user's file is read, and a later save changes only that file.
+        frmInstallning &reloaded = preferences.loaded();
+        QCOMPARE(reloaded.settingsFilePath(), userFile);
+        QCOMPARE(reloaded.txtCoverTyp(1)->text(), QStringLiteral("Mine"));
+        preferences.show();
+        retype(reloaded.txtCoverTyp(2), QStringLiteral("Second"));
+        press(reloaded, "cmdOK");
+        QVERIFY(sectionEntries(readFile(userFile)).contains(QStringLiteral("CoverTyp2=Second")));
+    }
+    scene.lift();
+    QCOMPARE(snapshot(programFolder), programFiles);
+    QCOMPARE(readFile(scene.path()), defaults);
 }
 
 void TestPreferences::preferencesCommand()

@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/QtPictureLoader.h"
+#include "platform/SettingsPlace.h"
 #include "settings/frmInstallning.h"
 #include "support/FakeBrowser.h"
 #include "support/FixedFolder.h"
@@ -23,7 +24,8 @@ class SettingsFolder
 public:
     SettingsFolder()
         : m_folder(m_dir.path())
-        , m_preferences([this] { return new frmInstallning(m_ini, m_folder, messages); })
+        , m_place(m_folder, m_dir.filePath(QStringLiteral("user/sleevit")))
+        , m_preferences([this] { return new frmInstallning(m_ini, m_place, messages); })
     {}
 
     QString programFolder() const { return m_dir.path(); }
@@ -62,5 +64,6 @@ private:
     QTemporaryDir m_dir;
     IniFile m_ini;
     FixedFolder m_folder;
+    SettingsPlace m_place;
     LoadOnDemand<frmInstallning> m_preferences;
 };
