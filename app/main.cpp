@@ -9,6 +9,7 @@
 #include "platform/QtPictureLoader.h"
 #include "platform/QtPrinterDialog.h"
 #include "platform/QtPrinterService.h"
+#include "platform/QtTranslations.h"
 #include "platform/SettingsPlace.h"
 #include "platform/SystemToolRegistry.h"
 #include "settings/frmInstallning.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QLocale>
 #include <QPrinter>
 
 int main(int argc, char *argv[])
@@ -28,6 +30,11 @@ int main(int argc, char *argv[])
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);
+    // Qt's own dialogs and buttons speak the desktop's language; the program's own texts are
+    // never translated, so they stay as designed.
+    QtTranslations qtTexts;
+    if (qtTexts.load(QLocale()))
+        QCoreApplication::installTranslator(&qtTexts);
     QAccessible::installFactory(&NamedComboAccessible::factory);
 
     ExecutableFolder folder;
