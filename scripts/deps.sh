@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Sleevit needs and that are missing.
-# Usage: scripts/deps.sh build|test|bench|fuzz   (each includes build)
+# Usage: scripts/deps.sh build|package|test|bench|fuzz   (each includes build)
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev)
@@ -11,10 +11,12 @@ test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd printer-dr
 # The browser that the help page end-to-end test opens.
 test_packages+=(chromium)
 test_packages+=(xclip) # end-to-end tests read a field's text through the X clipboard
+# Building the Debian package (CPack, with dependencies from dpkg-shlibdeps).
+package_packages=(dpkg-dev file)
 # Accessible names read through AT-SPI: a session bus and the accessibility bus under Xvfb.
 test_packages+=(dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
-# The Debian package: built with CPack, its dependencies computed by dpkg-shlibdeps, and checked.
-test_packages+=(dpkg-dev file lintian desktop-file-utils appstream)
+# The Debian package's checks.
+test_packages+=("${package_packages[@]}" lintian desktop-file-utils appstream)
 # The standard dialogs are tested in Swedish.
 test_packages+=(locales)
 bench_packages=(glabels time)
@@ -23,10 +25,11 @@ fuzz_packages=(clang libclang-rt-dev xxd)
 wanted=("${build_packages[@]}")
 case "${1:-build}" in
 build) ;;
+package) wanted+=("${package_packages[@]}") ;;
 test) wanted+=("${test_packages[@]}") ;;
 bench) wanted+=("${test_packages[@]}" "${bench_packages[@]}") ;;
 fuzz) wanted+=("${fuzz_packages[@]}") ;;
-*) echo "usage: $0 build|test|bench|fuzz" >&2; exit 2 ;;
+*) echo "usage: $0 build|package|test|bench|fuzz" >&2; exit 2 ;;
 esac
 
 # Locales that the tests run the program under.
