@@ -80,7 +80,7 @@ bool SettingsPlace::programFolderWritable(const QString &fileName) const
 
 QString SettingsPlace::readPath(const QString &fileName) const
 {
-    if (!programFolderWritable(fileName) && QFileInfo::exists(userPath(fileName)))
+    if (!programFolderWritable(fileName) && QFileInfo(userPath(fileName)).isFile())
         return userPath(fileName);
     return programPath(fileName);
 }
@@ -95,7 +95,7 @@ SettingsPlace::save(const QString &fileName,
                     const std::function<IniWriteResult(const QString &path)> &write) const
 {
     const QString target = writePath(fileName);
-    if (target == programPath(fileName) || QFileInfo::exists(target))
+    if (target == programPath(fileName) || QFileInfo(target).isFile())
         return write(target);
 
     if (const IniWriteResult made = makeFolder(m_userFolder); !made.ok)

@@ -414,37 +414,47 @@ void TestPreferences::saveFailureKeepsWindowAndFile()
 void TestPreferences::readOnlyProgramFolderSavesForTheUser_data()
 {
     QTest::addColumn<Trouble>("trouble"); // what makes the program folder read-only
-    QTest::addColumn<bool>("userFolderBlocked");
+    QTest::addColumn<QString>("blocked"); // what stops the user's save: "", "folder" or "file"
 
-    QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder << false;
-    QTest::newRow("read-only filesystem") << Trouble::ReadOnlyFilesystem << false;
+    QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder << "";
+    QTest::newRow("read-only filesystem") << Trouble::ReadOnlyFilesystem << "";
     QTest::newRow("read-only folder, user folder cannot be made")
-        << Trouble::ReadOnlyFolder << true;
+        << Trouble::ReadOnlyFolder << "folder";
     QTest::newRow("read-only filesystem, user folder cannot be made")
-        << Trouble::ReadOnlyFilesystem << true;
+        << Trouble::ReadOnlyFilesystem << "folder";
+    QTest::newRow("read-only filesystem, user file cannot be written")
+        << Trouble::ReadOnlyFilesystem << "file";
 }
 
 void TestPreferences::readOnlyProgramFolderSavesForTheUser()
 {
     QFETCH(Trouble, trouble);
-    QFETCH(bool, userFolderBlocked);
+    QFETCH(QString, blocked);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     Scene scene(trouble, dir.path());
     const QString programFolder = QFileInfo(scene.path()).path();
     const QByteArray defaults = readFile(scene.path());
-    // A regular file where the user's configuration folder should be stops it being made.
-    if (userFolderBlocked)
-        QVERIFY(writeFile(dir.filePath(QStringLiteral("config")), "not a folder"));
     const QString userFolder = dir.filePath(QStringLiteral("config/sleevit"));
     const QString userFile = userFolder + QStringLiteral("/Sleevit.ini");
+    // A regular file where the user's configuration folder should be stops it being made; a
+    // folder where the user's file should be stops that being written (whoever runs the test).
+    if (blocked == QLatin1String("folder"))
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("config")), "not a folder"));
+    if (blocked == QLatin1String("file"))
+        QVERIFY(QDir().mkpath(userFile));
     FixedFolder folder(programFolder);
     const SettingsPlace place(folder, userFolder);
     IniFile ini;
     RecordingMessageBox messages;
     LoadOnDemand<frmInstallning> preferences(
         [&] { return new frmInstallning(ini, place, messages); });
+    // The file too, as in a system install: a file that can be written stays where it is. (A
+    // read-only filesystem is mounted so already.)
+    if (trouble == Trouble::ReadOnlyFolder)
+        QVERIFY(
+            QFile::setPermissions(scene.path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     if (!scene.apply())
         QSKIP("This user cannot make that folder read-only");
     const QMap<QString, QByteArray> programFiles = snapshot(programFolder);
@@ -458,13 +468,15 @@ void TestPreferences::readOnlyProgramFolderSavesForTheUser()
     press(*window, "cmdOK");
 
     QCOMPARE(messages.shown.size(), 1);
-    if (userFolderBlocked) {
+    if (!blocked.isEmpty()) {
         QCOMPARE(messages.shown[0].icon, MessageBox::Icon::Warning);
-        const QString blocked = QDir::toNativeSeparators(userFolder) + QStringLiteral(": ");
-        QVERIFY2(messages.shown[0].text.contains(blocked), qPrintable(messages.shown[0].text));
+        const QString failedPath = blocked == QLatin1String("folder") ? userFolder : userFile;
+        const QString pathAndReason = QDir::toNativeSeparators(failedPath) + QStringLiteral(": ");
+        QVERIFY2(messages.shown[0].text.contains(pathAndReason),
+                 qPrintable(messages.shown[0].text));
         QVERIFY(preferences.isLoaded() && window->isVisible());
         QCOMPARE(window->txtCoverTyp(1)->text(), QStringLiteral("Mine"));
-        QVERIFY(!QFileInfo::exists(userFile));
+        QVERIFY(!QFileInfo(userFile).isFile());
     } else {
         QCOMPARE(messages.shown[0].text, savedMessage);
         // A copy of the defaults, byte for byte, with its section replaced.
