@@ -44,8 +44,9 @@ IniWriteResult copyFile(const QString &from, const QString &to)
     if (source.error() != QFileDevice::NoError)
         return failure(QStringLiteral("Could not read"), from, source.errorString());
     QSaveFile target(to);
+    // commit() passes over a flush that failed, so a full disk is caught here.
     if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() ||
-        !target.commit())
+        !target.flush() || !target.commit())
         return failure(QStringLiteral("Could not write"), to, target.errorString());
     return {};
 }
