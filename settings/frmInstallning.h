@@ -4,9 +4,10 @@
 // window hidden when needed. Loading reads Sleevit.ini (ini_in) from the program's folder, or from
 // the user's own folder when the program folder is read-only; Save writes the whole section back
 // (ini_out) and unloads, Cancel unloads without writing.
-#include "app/CoverType.h"
-#include "platform/IniProfile.h"
-#include "platform/WindowLife.h"
+#include "core/CoverType.h"
+#include "core/UserTypesFile.h"
+#include "services/IniProfile.h"
+#include "widgets/WindowLife.h"
 
 #include <array>
 
@@ -20,7 +21,7 @@ class frmInstallning : public LoadableWindow
 {
     Q_OBJECT
 public:
-    static constexpr int rowCount = 5;
+    static constexpr int rowCount = UserTypesFile::typeCount;
 
     frmInstallning(IniProfile &ini, const SettingsPlace &place, MessageBox &messages);
 

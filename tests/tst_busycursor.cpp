@@ -1,9 +1,9 @@
 #include "app/Form1.h"
-#include "app/PictureBox.h"
-#include "platform/BusyCursor.h"
 #include "platform/QtMessageBox.h"
 #include "platform/QtPrinterDialog.h"
 #include "support/SettingsFolder.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/PictureBox.h"
 
 #include <QApplication>
 #include <QCursor>

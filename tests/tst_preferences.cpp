@@ -1,5 +1,5 @@
 #include "app/Form1.h"
-#include "platform/Twips.h"
+#include "core/Twips.h"
 #include "support/SettingsFolder.h"
 #include "support/WriteTrouble.h"
 
@@ -377,7 +377,7 @@ void TestPreferences::saveFailureKeepsWindowAndFile()
     QVERIFY(dir.isValid());
     Scene scene(trouble, dir.path());
     FixedFolder folder(QFileInfo(scene.path()).path());
-    const SettingsPlace place(folder, dir.filePath(QStringLiteral("user")));
+    const ProgramOrUserFolder place(folder, dir.filePath(QStringLiteral("user")));
     IniFile ini;
     RecordingMessageBox messages;
     LoadOnDemand<frmInstallning> preferences(
@@ -445,7 +445,7 @@ void TestPreferences::readOnlyProgramFolderSavesForTheUser()
     if (blocked == QLatin1String("file"))
         QVERIFY(QDir().mkpath(userFile));
     FixedFolder folder(programFolder);
-    const SettingsPlace place(folder, userFolder);
+    const ProgramOrUserFolder place(folder, userFolder);
     IniFile ini;
     RecordingMessageBox messages;
     LoadOnDemand<frmInstallning> preferences(

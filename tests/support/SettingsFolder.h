@@ -1,11 +1,11 @@
 #pragma once
 // A temporary program folder with a Sleevit.ini written from the test's own bytes, and the store
 // of user cover types loaded from it.
-#include "app/Services.h"
 #include "platform/IniFile.h"
 #include "platform/MemoryRegistry.h"
+#include "platform/ProgramOrUserFolder.h"
 #include "platform/QtPictureLoader.h"
-#include "platform/SettingsPlace.h"
+#include "services/Services.h"
 #include "settings/frmInstallning.h"
 #include "support/FakeBrowser.h"
 #include "support/FixedFolder.h"
@@ -64,6 +64,6 @@ private:
     QTemporaryDir m_dir;
     IniFile m_ini;
     FixedFolder m_folder;
-    SettingsPlace m_place;
+    ProgramOrUserFolder m_place;
     LoadOnDemand<frmInstallning> m_preferences;
 };

@@ -1,0 +1,9 @@
+#include "widgets/FieldRuleEdit.h"
+
+#include <QLineEdit>
+
+void applyFieldRule(const FieldRule &rule, QLineEdit *field)
+{
+    rule.apply([field] { return field->text(); },
+               [field](const QString &text) { field->setText(text); });
+}
