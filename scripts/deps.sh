@@ -11,6 +11,7 @@ test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd printer-dr
 # The browser that the help page end-to-end test opens.
 test_packages+=(chromium)
 test_packages+=(xclip) # end-to-end tests read a field's text through the X clipboard
+test_packages+=(clang-format)
 # Building the Debian package (CPack, with dependencies from dpkg-shlibdeps).
 package_packages=(dpkg-dev file)
 # Accessible names read through AT-SPI: a session bus and the accessibility bus under Xvfb.

@@ -63,41 +63,55 @@ void TestEntryLimits::typing_data()
 
     const QSize layout(layoutPreview, layoutPreview);
     QTest::newRow("left width cleared gives 12")
-        << "txtLeftWidth" << replaceWith("") << "12" << QSize(180, layoutPreview);
-    QTest::newRow("right Y cleared gives 1") << "txtRightY" << replaceWith("") << "1" << layout;
-    QTest::newRow("abc into left X gives 1") << "txtLeftX" << replaceWith("abc") << "1" << layout;
-    QTest::newRow("abc into right Y gives 1") << "txtRightY" << replaceWith("abc") << "1" << layout;
+        << "txtLeftWidth" << replaceWith(QStringLiteral("")) << "12" << QSize(180, layoutPreview);
+    QTest::newRow("right Y cleared gives 1")
+        << "txtRightY" << replaceWith(QStringLiteral("")) << "1" << layout;
+    QTest::newRow("abc into left X gives 1")
+        << "txtLeftX" << replaceWith(QStringLiteral("abc")) << "1" << layout;
+    QTest::newRow("abc into right Y gives 1")
+        << "txtRightY" << replaceWith(QStringLiteral("abc")) << "1" << layout;
     QTest::newRow("abc into left width gives 12")
-        << "txtLeftWidth" << replaceWith("abc") << "12" << QSize(180, layoutPreview);
+        << "txtLeftWidth" << replaceWith(QStringLiteral("abc")) << "12"
+        << QSize(180, layoutPreview);
     QTest::newRow("abc into right height gives 12")
-        << "txtRightHeight" << replaceWith("abc") << "12" << QSize(layoutPreview, 180);
+        << "txtRightHeight" << replaceWith(QStringLiteral("abc")) << "12"
+        << QSize(layoutPreview, 180);
     QTest::newRow("letter after digits gives the default")
-        << "txtLeftHeight" << replaceWith("7x") << "12" << QSize(layoutPreview, 180);
-    QTest::newRow("30 stays") << "txtLeftWidth" << replaceWith("30") << "30"
+        << "txtLeftHeight" << replaceWith(QStringLiteral("7x")) << "12"
+        << QSize(layoutPreview, 180);
+    QTest::newRow("30 stays") << "txtLeftWidth" << replaceWith(QStringLiteral("30")) << "30"
                               << QSize(450, layoutPreview);
     QTest::newRow("31 becomes 30 on the second key")
-        << "txtLeftHeight" << replaceWith("31") << "30" << QSize(layoutPreview, 450);
-    QTest::newRow("30,5 becomes 30")
-        << "txtRightWidth" << replaceWith("30,5") << "30" << QSize(450, layoutPreview);
-    QTest::newRow("30.5 becomes 30 in X") << "txtRightX" << replaceWith("30.5") << "30" << layout;
-    QTest::newRow("99 in Y becomes 30") << "txtLeftY" << replaceWith("99") << "30" << layout;
-    QTest::newRow("11,8 stays as typed")
-        << "txtLeftWidth" << replaceWith("11,8") << "11,8" << QSize(177, layoutPreview);
-    QTest::newRow("05 stays 05") << "txtRightHeight" << replaceWith("05") << "05"
+        << "txtLeftHeight" << replaceWith(QStringLiteral("31")) << "30"
+        << QSize(layoutPreview, 450);
+    QTest::newRow("30,5 becomes 30") << "txtRightWidth" << replaceWith(QStringLiteral("30,5"))
+                                     << "30" << QSize(450, layoutPreview);
+    QTest::newRow("30.5 becomes 30 in X")
+        << "txtRightX" << replaceWith(QStringLiteral("30.5")) << "30" << layout;
+    QTest::newRow("99 in Y becomes 30")
+        << "txtLeftY" << replaceWith(QStringLiteral("99")) << "30" << layout;
+    QTest::newRow("11,8 stays as typed") << "txtLeftWidth" << replaceWith(QStringLiteral("11,8"))
+                                         << "11,8" << QSize(177, layoutPreview);
+    QTest::newRow("05 stays 05") << "txtRightHeight" << replaceWith(QStringLiteral("05")) << "05"
                                  << QSize(layoutPreview, 75);
     QTest::newRow("zero width stays, preview 0 wide")
-        << "txtLeftWidth" << replaceWith("0") << "0" << QSize(0, layoutPreview);
+        << "txtLeftWidth" << replaceWith(QStringLiteral("0")) << "0" << QSize(0, layoutPreview);
     QTest::newRow("zero height stays, preview 0 high")
-        << "txtRightHeight" << replaceWith("0") << "0" << QSize(layoutPreview, 0);
-    QTest::newRow("minus 2 in X stays") << "txtLeftX" << typeThenPrefix("2", "-") << "-2" << layout;
+        << "txtRightHeight" << replaceWith(QStringLiteral("0")) << "0" << QSize(layoutPreview, 0);
+    QTest::newRow("minus 2 in X stays")
+        << "txtLeftX" << typeThenPrefix(QStringLiteral("2"), QStringLiteral("-")) << "-2" << layout;
     QTest::newRow("minus 2 in Y stays")
-        << "txtRightY" << typeThenPrefix("2", "-") << "-2" << layout;
+        << "txtRightY" << typeThenPrefix(QStringLiteral("2"), QStringLiteral("-")) << "-2"
+        << layout;
     QTest::newRow("negative width stays, preview 0 wide")
-        << "txtLeftWidth" << typeThenPrefix("5", "-") << "-5" << QSize(0, layoutPreview);
+        << "txtLeftWidth" << typeThenPrefix(QStringLiteral("5"), QStringLiteral("-")) << "-5"
+        << QSize(0, layoutPreview);
     QTest::newRow("negative height stays, preview 0 high")
-        << "txtRightHeight" << typeThenPrefix("2,5", "-") << "-2,5" << QSize(layoutPreview, 0);
+        << "txtRightHeight" << typeThenPrefix(QStringLiteral("2,5"), QStringLiteral("-")) << "-2,5"
+        << QSize(layoutPreview, 0);
     QTest::newRow("sixth character is not taken")
-        << "txtLeftWidth" << replaceWith("1,2345") << "1,234" << QSize(19, layoutPreview);
+        << "txtLeftWidth" << replaceWith(QStringLiteral("1,2345")) << "1,234"
+        << QSize(19, layoutPreview);
 }
 
 void TestEntryLimits::typing()
@@ -111,8 +125,10 @@ void TestEntryLimits::typing()
     Form1 form(settings.services(), settings.preferences());
     auto *edit = form.findChild<QLineEdit *>(field);
     QVERIFY(edit);
-    const QString picture = field.startsWith(QLatin1String("txtLeft")) ? "Image1" : "Image2";
-    const QString other = picture == QLatin1String("Image1") ? "Image2" : "Image1";
+    const QString picture = field.startsWith(QLatin1String("txtLeft")) ? QStringLiteral("Image1")
+                                                                       : QStringLiteral("Image2");
+    const QString other =
+        picture == QLatin1String("Image1") ? QStringLiteral("Image2") : QStringLiteral("Image1");
 
     keys.simulate(edit);
 
@@ -132,25 +148,30 @@ void TestEntryLimits::setByTheProgram_data()
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<int>("previewSide"); // the width or height in pixels, -1 for X and Y
 
-    QTest::newRow("45 becomes 30 in X") << "txtLeftX"
-                                        << "45"
-                                        << "30" << QStringList{"30", "45"} << -1;
-    QTest::newRow("abc becomes 12 in width") << "txtRightWidth"
-                                             << "abc"
-                                             << "12" << QStringList{"12", "abc"} << 180;
-    QTest::newRow("empty becomes 1 in Y") << "txtRightY"
-                                          << ""
-                                          << "1" << QStringList{"1", ""} << -1;
-    QTest::newRow("24 sizes the preview 24 cm high") << "txtLeftHeight"
-                                                     << "24"
-                                                     << "24" << QStringList{"24"} << 360;
+    QTest::newRow("45 becomes 30 in X")
+        << "txtLeftX"
+        << "45"
+        << "30" << QStringList{QStringLiteral("30"), QStringLiteral("45")} << -1;
+    QTest::newRow("abc becomes 12 in width")
+        << "txtRightWidth"
+        << "abc"
+        << "12" << QStringList{QStringLiteral("12"), QStringLiteral("abc")} << 180;
+    QTest::newRow("empty becomes 1 in Y")
+        << "txtRightY"
+        << ""
+        << "1" << QStringList{QStringLiteral("1"), QStringLiteral("")} << -1;
+    QTest::newRow("24 sizes the preview 24 cm high")
+        << "txtLeftHeight"
+        << "24"
+        << "24" << QStringList{QStringLiteral("24")} << 360;
     QTest::newRow("six characters are cut to five, then to 30")
         << "txtLeftWidth"
         << "123456"
-        << "30" << QStringList{"30", "12345"} << 450;
-    QTest::newRow("a blank before the number stays") << "txtRightHeight"
-                                                     << " 7"
-                                                     << " 7" << QStringList{" 7"} << 105;
+        << "30" << QStringList{QStringLiteral("30"), QStringLiteral("12345")} << 450;
+    QTest::newRow("a blank before the number stays")
+        << "txtRightHeight"
+        << " 7"
+        << " 7" << QStringList{QStringLiteral(" 7")} << 105;
     QTest::newRow("the same text again is no change") << "txtLeftY"
                                                       << "1"
                                                       << "1" << QStringList{} << -1;
@@ -179,7 +200,8 @@ void TestEntryLimits::setByTheProgram()
     QCOMPARE(seen, changes);
     if (previewSide >= 0) {
         const QWidget *preview = form.findChild<QWidget *>(
-            field.startsWith(QLatin1String("txtLeft")) ? "Image1" : "Image2");
+            field.startsWith(QLatin1String("txtLeft")) ? QStringLiteral("Image1")
+                                                       : QStringLiteral("Image2"));
         const int side =
             field.endsWith(QLatin1String("Width")) ? preview->width() : preview->height();
         QCOMPARE(side, previewSide);

@@ -81,10 +81,11 @@ void TestFileOpenDialog::nameFilters_data()
 
     QTest::newRow("the picture filter")
         << QString::fromLatin1(pictureFilter)
-        << QStringList{"Images (*.JPG;*.GIF;*.BMP) (*.JPG *.GIF *.BMP)", "All files(*.*) (*)"};
-    QTest::newRow("one pair") << "Text|*.txt" << QStringList{"Text (*.txt)"};
+        << QStringList{QStringLiteral("Images (*.JPG;*.GIF;*.BMP) (*.JPG *.GIF *.BMP)"),
+                       QStringLiteral("All files(*.*) (*)")};
+    QTest::newRow("one pair") << "Text|*.txt" << QStringList{QStringLiteral("Text (*.txt)")};
     QTest::newRow("blanks and empty patterns")
-        << "Pictures| *.png ;;*.jpg" << QStringList{"Pictures (*.png *.jpg)"};
+        << "Pictures| *.png ;;*.jpg" << QStringList{QStringLiteral("Pictures (*.png *.jpg)")};
     QTest::newRow("description without patterns is dropped") << "Lonely" << QStringList{};
 }
 
@@ -118,11 +119,15 @@ void TestFileOpenDialog::filterShownAndMatchedRegardlessOfCase()
     QVERIFY(dialog.showOpen());
 
     QCOMPARE(title, QStringLiteral("Open"));
-    QCOMPARE(shownFilters, (QStringList{"Images (*.JPG;*.GIF;*.BMP)", "All files(*.*)"}));
-    QCOMPARE(pictures,
-             (QStringList{"PHOTO2.JPG", "Photo3.Jpg", "logo.gif", "photo.jpg", "scan.Bmp"}));
-    QCOMPARE(everything, (QStringList{"PHOTO2.JPG", "Photo3.Jpg", "README", "logo.gif", "notes.txt",
-                                      "photo.jpg", "scan.Bmp"}));
+    QCOMPARE(shownFilters, (QStringList{QStringLiteral("Images (*.JPG;*.GIF;*.BMP)"),
+                                        QStringLiteral("All files(*.*)")}));
+    QCOMPARE(pictures, (QStringList{QStringLiteral("PHOTO2.JPG"), QStringLiteral("Photo3.Jpg"),
+                                    QStringLiteral("logo.gif"), QStringLiteral("photo.jpg"),
+                                    QStringLiteral("scan.Bmp")}));
+    QCOMPARE(everything, (QStringList{QStringLiteral("PHOTO2.JPG"), QStringLiteral("Photo3.Jpg"),
+                                      QStringLiteral("README"), QStringLiteral("logo.gif"),
+                                      QStringLiteral("notes.txt"), QStringLiteral("photo.jpg"),
+                                      QStringLiteral("scan.Bmp")}));
     QCOMPARE(dialog.fileName(), QString());
 }
 
@@ -156,7 +161,8 @@ void TestFileOpenDialog::keepsTheLastFileNameAndCancelChoosesNothing()
             shown->reject();
         });
         QVERIFY(dialog.showOpen());
-        QCOMPARE(offered, (QStringList{title, QDir(m_dir.path()).absolutePath(), "logo.gif"}));
+        QCOMPARE(offered, (QStringList{title, QDir(m_dir.path()).absolutePath(),
+                                       QStringLiteral("logo.gif")}));
         QCOMPARE(dialog.fileName(), QString());
     }
 }

@@ -23,12 +23,14 @@ private:
 
 void TestPictureSelection::initTestCase()
 {
-    QVERIFY(PictureFiles::write(m_pictures.filePath("photo.JPG"),
+    QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("photo.JPG")),
                                 PictureFiles::encoded(PictureFiles::redBlue(64, 48), "JPG")));
-    QVERIFY(PictureFiles::write(m_pictures.filePath("logo.gif"), PictureFiles::gif()));
-    QVERIFY(PictureFiles::write(m_pictures.filePath("scan.bmp"),
+    QVERIFY(
+        PictureFiles::write(m_pictures.filePath(QStringLiteral("logo.gif")), PictureFiles::gif()));
+    QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("scan.bmp")),
                                 PictureFiles::encoded(PictureFiles::redBlue(30, 10), "BMP")));
-    QVERIFY(PictureFiles::write(m_pictures.filePath("notes.txt"), "not a picture\n"));
+    QVERIFY(
+        PictureFiles::write(m_pictures.filePath(QStringLiteral("notes.txt")), "not a picture\n"));
 }
 
 void TestPictureSelection::click_data()
@@ -74,7 +76,8 @@ void TestPictureSelection::click()
     SettingsFolder settings;
     Form1 form(settings.services(), settings.preferences());
     auto *target = form.findChild<PictureBox *>(box);
-    auto *other = form.findChild<PictureBox *>(box == "Image1" ? "Image2" : "Image1");
+    auto *other = form.findChild<PictureBox *>(
+        box == QLatin1String("Image1") ? QStringLiteral("Image2") : QStringLiteral("Image1"));
     const QImage before = target->picture();
     const QString path = chosen.isEmpty() ? QString() : m_pictures.filePath(chosen);
     settings.fileDialog.answers << path;
@@ -109,10 +112,10 @@ void TestPictureSelection::eachSlotGetsItsOwnChoice()
 {
     SettingsFolder settings;
     Form1 form(settings.services(), settings.preferences());
-    auto *image1 = form.findChild<PictureBox *>("Image1");
-    auto *image2 = form.findChild<PictureBox *>("Image2");
-    settings.fileDialog.answers << m_pictures.filePath("logo.gif")
-                                << m_pictures.filePath("scan.bmp");
+    auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
+    auto *image2 = form.findChild<PictureBox *>(QStringLiteral("Image2"));
+    settings.fileDialog.answers << m_pictures.filePath(QStringLiteral("logo.gif"))
+                                << m_pictures.filePath(QStringLiteral("scan.bmp"));
 
     QTest::mouseClick(image1, Qt::LeftButton);
     // The keyboard reaches the pictures too.

@@ -67,6 +67,35 @@ void retype(QLineEdit *field, const QString &text)
     QTest::keyClicks(field, text);
 }
 
+// Types text one character (code point) per key, as a keyboard or an input method delivers an
+// emoji: QTest::keyClicks would send only Latin-1.
+void typeCharacters(QLineEdit *field, const QString &text)
+{
+    for (const char32_t codePoint : text.toUcs4())
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString::fromUcs4(&codePoint, 1),
+                            Qt::NoModifier);
+}
+
+// The Preferences window over a settings path in a folder of its own with one trouble in the way.
+struct TroubledSettings
+{
+    explicit TroubledSettings(Trouble trouble)
+        : scene(trouble, dir.path())
+        , folder(QFileInfo(scene.path()).path())
+    {}
+
+    QTemporaryDir dir;
+    Scene scene;
+    FixedFolder folder;
+    IniFile ini;
+    RecordingMessageBox messages;
+    // Where a save goes when the program folder is read-only.
+    ProgramOrUserFolder place{folder, dir.filePath(QStringLiteral("user"))};
+    LoadOnDemand<frmInstallning> preferences{[this] {
+        return new frmInstallning(ini, place, messages);
+    }};
+};
+
 enum class Discard { CancelButton, EscapeKey, TitleBarClose };
 
 } // namespace
@@ -85,6 +114,9 @@ private slots:
     void ini_in_data();
     void ini_in();
     void textFieldsKeepWhatIsTyped();
+    void textLimitCountsCharacters_data();
+    void textLimitCountsCharacters();
+    void emojiNameSavedWhole();
     void saveWritesWholeSection();
     void discardWithoutWriting_data();
     void discardWithoutWriting();
@@ -92,6 +124,7 @@ private slots:
     void saveFailureKeepsWindowAndFile();
     void readOnlyProgramFolderSavesForTheUser_data();
     void readOnlyProgramFolderSavesForTheUser();
+    void saveInReadOnlyFolderWritesFileInPlace();
     void preferencesCommand();
     void unsavedEditIsWhatPickingGives();
     void savedNameStaysOldInLists();
@@ -169,15 +202,15 @@ void TestPreferences::sizeRuleWhileTyping_data()
     lastCharacterDeleted.addKeyClick(Qt::Key_End);
     lastCharacterDeleted.addKeyClick(Qt::Key_Backspace);
 
-    QTest::newRow("width 35 is cut to 30") << true << replacedBy("35") << "30";
-    QTest::newRow("width 30 stays") << true << replacedBy("30") << "30";
-    QTest::newRow("width 11,8 stays") << true << replacedBy("11,8") << "11,8";
-    QTest::newRow("width 30,5 is cut to 30") << true << replacedBy("30,5") << "30";
-    QTest::newRow("height 35 is cut to 30") << false << replacedBy("35") << "30";
+    QTest::newRow("width 35 is cut to 30") << true << replacedBy(QStringLiteral("35")) << "30";
+    QTest::newRow("width 30 stays") << true << replacedBy(QStringLiteral("30")) << "30";
+    QTest::newRow("width 11,8 stays") << true << replacedBy(QStringLiteral("11,8")) << "11,8";
+    QTest::newRow("width 30,5 is cut to 30") << true << replacedBy(QStringLiteral("30,5")) << "30";
+    QTest::newRow("height 35 is cut to 30") << false << replacedBy(QStringLiteral("35")) << "30";
     QTest::newRow("height -5 stays") << false << minusInFront << "-5";
     QTest::newRow("height emptied becomes 0") << false << lastCharacterDeleted << "0";
-    QTest::newRow("height lone minus becomes 0") << false << replacedBy("-") << "0";
-    QTest::newRow("height letters become 0") << false << replacedBy("x") << "0";
+    QTest::newRow("height lone minus becomes 0") << false << replacedBy(QStringLiteral("-")) << "0";
+    QTest::newRow("height letters become 0") << false << replacedBy(QStringLiteral("x")) << "0";
 }
 
 void TestPreferences::sizeRuleWhileTyping()
@@ -213,19 +246,38 @@ void TestPreferences::ini_in_data()
         << QByteArray("[Sleevit]\r\nCoverTyp4=DVD\r\nCoverHeight4=18,4\r\nCoverWidth4=13,5\r\n"
                       "CoverXA4=2\r\nCoverYA4=1\r\nCoverXB4=2\r\nCoverYB4=15\r\n"
                       "CoverRam4=1\r\nCoverCirkel4=1\r\n")
-        << 4 << QStringList{"DVD", "18,4", "13,5", "2", "1", "2", "15"} << true << true;
+        << 4 << QStringList{QStringLiteral("DVD"), QStringLiteral("18,4"), QStringLiteral("13,5"),
+                            QStringLiteral("2"),   QStringLiteral("1"),    QStringLiteral("2"),
+                            QStringLiteral("15")}
+        << true << true;
     QTest::newRow("entries in another order")
         << QByteArray("[Sleevit]\nCoverCirkel4=1\nCoverYB4=15\nCoverTyp4=DVD\nCoverHeight4=18\n")
-        << 4 << QStringList{"DVD", "18", "", "", "", "", "15"} << false << true;
+        << 4 << QStringList{QStringLiteral("DVD"), QStringLiteral("18"), QStringLiteral(""),
+                            QStringLiteral(""),    QStringLiteral(""),   QStringLiteral(""),
+                            QStringLiteral("15")}
+        << false << true;
     QTest::newRow("25-character name is cut to 19")
         << QByteArray("[Sleevit]\nCoverTyp3=ABCDEFGHIJKLMNOPQRSTUVWXY\n") << 3
-        << QStringList{"ABCDEFGHIJKLMNOPQRS", "", "", "", "", "", ""} << false << false;
+        << QStringList{QStringLiteral("ABCDEFGHIJKLMNOPQRS"),
+                       QStringLiteral(""),
+                       QStringLiteral(""),
+                       QStringLiteral(""),
+                       QStringLiteral(""),
+                       QStringLiteral(""),
+                       QStringLiteral("")}
+        << false << false;
     QTest::newRow("height 45 shows as 30, not-a-number width as 0")
         << QByteArray("[Sleevit]\nCoverHeight3=45\nCoverWidth3=abc\n") << 3
-        << QStringList{"", "30", "0", "", "", "", ""} << false << false;
+        << QStringList{QStringLiteral(""), QStringLiteral("30"), QStringLiteral("0"),
+                       QStringLiteral(""), QStringLiteral(""),   QStringLiteral(""),
+                       QStringLiteral("")}
+        << false << false;
     QTest::newRow("positions are taken unchanged")
         << QByteArray("[Sleevit]\nCoverXA5=abc\nCoverYA5=99\nCoverXB5=-3\nCoverYB5=1.5\n") << 5
-        << QStringList{"", "", "", "abc", "99", "-3", "1.5"} << false << false;
+        << QStringList{QStringLiteral(""),    QStringLiteral(""),   QStringLiteral(""),
+                       QStringLiteral("abc"), QStringLiteral("99"), QStringLiteral("-3"),
+                       QStringLiteral("1.5")}
+        << false << false;
     QTest::newRow("check values other than 0 and 1 leave the boxes clear")
         << QByteArray("[Sleevit]\nCoverRam2=yes\nCoverCirkel2=2\n") << 2 << empty << false << false;
     QTest::newRow("check value 1 sets, 0 clears")
@@ -258,14 +310,80 @@ void TestPreferences::textFieldsKeepWhatIsTyped()
     SettingsFolder settings;
     settings.preferences().show();
     frmInstallning &window = settings.preferences().loaded();
-    for (QLineEdit *field : window.findChildren<QLineEdit *>())
-        QCOMPARE(field->maxLength(), 19);
-
     QTest::keyClicks(window.txtCoverTyp(1), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));
     QCOMPARE(window.txtCoverTyp(1)->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
     press(window, "cmdOK");
     QCOMPARE(settings.preferences().loaded().txtCoverTyp(1)->text(),
              QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
+}
+
+void TestPreferences::textLimitCountsCharacters_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pasted"); // else typed key by key
+    QTest::addColumn<QString>("after");
+
+    const QString emoji = QStringLiteral("😀");
+    const QString twenty = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
+    QTest::newRow("20 emoji typed")
+        << QString() << 0 << emoji.repeated(20) << false << emoji.repeated(19);
+    QTest::newRow("25 emoji pasted")
+        << QString() << 0 << emoji.repeated(25) << true << emoji.repeated(19);
+    QTest::newRow("emoji typed after 18 letters")
+        << twenty.first(18) << 18 << emoji + emoji << false << twenty.first(18) + emoji;
+    QTest::newRow("letters pasted after 18 emoji")
+        << emoji.repeated(18) << 36 << QStringLiteral("xyz") << true
+        << emoji.repeated(18) + QLatin1Char('x');
+    QTest::newRow("paste in the middle keeps the end")
+        << twenty.first(17) << 1 << QStringLiteral("xyz") << true
+        << QStringLiteral("AxyBCDEFGHIJKLMNOPQ");
+    QTest::newRow("pair pasted into the last place is not split")
+        << twenty.first(18) << 0 << emoji + emoji << true << emoji + twenty.first(18);
+}
+
+void TestPreferences::textLimitCountsCharacters()
+{
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(QString, after);
+
+    SettingsFolder settings;
+    settings.preferences().show();
+    frmInstallning &window = settings.preferences().loaded();
+    // Every text field has the same limit: the name, a position and a size field with letters.
+    for (QLineEdit *field : {window.txtCoverTyp(1), window.txtCoverYB(5)}) {
+        field->setText(before);
+        field->setCursorPosition(cursor);
+        if (pasted)
+            field->insert(typed);
+        else
+            typeCharacters(field, typed);
+        QCOMPARE(field->text(), after);
+    }
+}
+
+void TestPreferences::emojiNameSavedWhole()
+{
+    const QString nineteen = QStringLiteral("😀").repeated(19);
+    SettingsFolder settings;
+    settings.write("[Sleevit]\nCoverTyp1=" + nineteen.toUtf8() +
+                   "\nCoverTyp2=" + QStringLiteral("🎵").repeated(25).toUtf8() + "\n");
+    settings.preferences().show();
+    frmInstallning &window = settings.preferences().loaded();
+    QCOMPARE(window.txtCoverTyp(1)->text(), nineteen);
+    QCOMPARE(window.txtCoverTyp(2)->text(), QStringLiteral("🎵").repeated(19));
+
+    press(window, "cmdOK");
+
+    const QStringList entries = sectionEntries(settings.read());
+    QVERIFY(
+        entries.contains(QStringLiteral("CoverTyp1=") + QString::fromLatin1(nineteen.toUtf8())));
+    QVERIFY(entries.contains(QStringLiteral("CoverTyp2=") +
+                             QString::fromLatin1(QStringLiteral("🎵").repeated(19).toUtf8())));
 }
 
 void TestPreferences::saveWritesWholeSection()
@@ -299,8 +417,10 @@ void TestPreferences::saveWritesWholeSection()
     const QByteArray file = settings.read();
     QVERIFY2(file.startsWith(before), file.constData());
     QVERIFY2(file.endsWith(after), file.constData());
-    const QStringList entries = sectionEntries(file);
-    QCOMPARE(entries.size(), 45);
+    QStringList entries = sectionEntries(file);
+    // A line that is no entry of ours stays, after the 45 entries.
+    QCOMPARE(entries.size(), 46);
+    QCOMPARE(entries.takeLast(), QStringLiteral("HandAdded=yes"));
     QStringList keys;
     for (const QString &entry : entries)
         keys << entry.section(QLatin1Char('='), 0, 0);
@@ -366,45 +486,41 @@ void TestPreferences::saveFailureKeepsWindowAndFile_data()
     QTest::addColumn<Trouble>("trouble");
     QTest::newRow("directory at the file's path") << Trouble::DirectoryAtPath;
     QTest::newRow("disk full while writing") << Trouble::FileSizeLimit;
+    QTest::newRow("disk full while writing in place")
+        << Trouble::WritableFileInReadOnlyFolderDiskFull;
     QTest::newRow("small filesystem full") << Trouble::FullFilesystem;
 }
 
 void TestPreferences::saveFailureKeepsWindowAndFile()
 {
     QFETCH(Trouble, trouble);
+    ISOLATE_ROW(needOf(trouble));
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    Scene scene(trouble, dir.path());
-    FixedFolder folder(QFileInfo(scene.path()).path());
-    const ProgramOrUserFolder place(folder, dir.filePath(QStringLiteral("user")));
-    IniFile ini;
-    RecordingMessageBox messages;
-    LoadOnDemand<frmInstallning> preferences(
-        [&] { return new frmInstallning(ini, place, messages); });
-    preferences.show();
-    frmInstallning *window = &preferences.loaded();
-    QCOMPARE(window->settingsFilePath(), scene.path());
+    TroubledSettings settings(trouble);
+    QVERIFY(settings.dir.isValid());
+    settings.preferences.show();
+    frmInstallning *window = &settings.preferences.loaded();
+    QCOMPARE(window->settingsFilePath(), settings.scene.path());
     retype(window->txtCoverTyp(2), QStringLiteral("Unsaved"));
     retype(window->txtCoverHeight(2), QStringLiteral("11,8"));
 
-    const QMap<QString, QByteArray> before = snapshot(dir.path());
-    if (!scene.apply())
+    const QMap<QString, QByteArray> before = snapshot(settings.dir.path());
+    if (!settings.scene.apply())
         QSKIP("This user cannot set up that trouble, or permissions do not stop it");
     press(*window, "cmdOK");
-    scene.lift();
+    settings.scene.lift();
 
-    QCOMPARE(snapshot(dir.path()), before);
-    QVERIFY(preferences.isLoaded());
-    QCOMPARE(&preferences.loaded(), window);
+    QCOMPARE(snapshot(settings.dir.path()), before);
+    QVERIFY(settings.preferences.isLoaded());
+    QCOMPARE(&settings.preferences.loaded(), window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->txtCoverTyp(2)->text(), QStringLiteral("Unsaved"));
     QCOMPARE(window->txtCoverHeight(2)->text(), QStringLiteral("11,8"));
 
-    QCOMPARE(messages.shown.size(), 1);
-    const RecordingMessageBox::Shown &shown = messages.shown[0];
+    QCOMPARE(settings.messages.shown.size(), 1);
+    const RecordingMessageBox::Shown &shown = settings.messages.shown[0];
     QCOMPARE(shown.icon, MessageBox::Icon::Warning);
-    const QString nativePath = QDir::toNativeSeparators(scene.path());
+    const QString nativePath = QDir::toNativeSeparators(settings.scene.path());
     const qsizetype at = shown.text.indexOf(nativePath);
     QVERIFY2(at >= 0, qPrintable(shown.text));
     const QString reason = shown.text.sliced(at + nativePath.size());
@@ -417,6 +533,7 @@ void TestPreferences::readOnlyProgramFolderSavesForTheUser_data()
     QTest::addColumn<QString>("blocked"); // what stops the user's save: "", "folder" or "file"
 
     QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder << "";
+    QTest::newRow("read-only folder without the file") << Trouble::ReadOnlyFolderNoFile << "";
     QTest::newRow("read-only filesystem") << Trouble::ReadOnlyFilesystem << "";
     QTest::newRow("read-only folder, user folder cannot be made")
         << Trouble::ReadOnlyFolder << "folder";
@@ -430,6 +547,7 @@ void TestPreferences::readOnlyProgramFolderSavesForTheUser()
 {
     QFETCH(Trouble, trouble);
     QFETCH(QString, blocked);
+    ISOLATE_ROW(needOf(trouble));
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -450,20 +568,16 @@ void TestPreferences::readOnlyProgramFolderSavesForTheUser()
     RecordingMessageBox messages;
     LoadOnDemand<frmInstallning> preferences(
         [&] { return new frmInstallning(ini, place, messages); });
-    // The file too, as in a system install: a file that can be written stays where it is. (A
-    // read-only filesystem is mounted so already.)
-    if (trouble == Trouble::ReadOnlyFolder)
-        QVERIFY(
-            QFile::setPermissions(scene.path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     if (!scene.apply())
         QSKIP("This user cannot make that folder read-only");
     const QMap<QString, QByteArray> programFiles = snapshot(programFolder);
 
-    // Until the user saves, the program folder's file holds the settings.
+    // Until the user saves, the program folder's file, if any, holds the settings.
+    const bool hasDefaults = QFileInfo::exists(scene.path());
     preferences.show();
     frmInstallning *window = &preferences.loaded();
     QCOMPARE(window->settingsFilePath(), scene.path());
-    QCOMPARE(window->txtCoverTyp(1)->text(), QStringLiteral("old"));
+    QCOMPARE(window->txtCoverTyp(1)->text(), hasDefaults ? QStringLiteral("old") : QString());
     retype(window->txtCoverTyp(1), QStringLiteral("Mine"));
     press(*window, "cmdOK");
 
@@ -481,7 +595,9 @@ void TestPreferences::readOnlyProgramFolderSavesForTheUser()
         QCOMPARE(messages.shown[0].text, savedMessage);
         // A copy of the defaults, byte for byte, with its section replaced.
         const QByteArray saved = readFile(userFile);
-        QVERIFY2(saved.startsWith("[Other]\nA=1\n[Sleevit]\nCoverTyp1=Mine\n"), saved.constData());
+        const QByteArray start = hasDefaults ? "[Other]\nA=1\n[Sleevit]\nCoverTyp1=Mine\n"
+                                             : "[Sleevit]\nCoverTyp1=Mine\n";
+        QVERIFY2(saved.startsWith(start), saved.constData());
         QCOMPARE(sectionEntries(saved).size(), 45);
 
         // From now on the user's file is read, and a later save changes only that file.
@@ -496,6 +612,27 @@ void TestPreferences::readOnlyProgramFolderSavesForTheUser()
     scene.lift();
     QCOMPARE(snapshot(programFolder), programFiles);
     QCOMPARE(readFile(scene.path()), defaults);
+}
+
+void TestPreferences::saveInReadOnlyFolderWritesFileInPlace()
+{
+    ISOLATE_ROW(needOf(Trouble::WritableFileInReadOnlyFolder));
+    TroubledSettings settings(Trouble::WritableFileInReadOnlyFolder);
+    QVERIFY(settings.dir.isValid());
+    settings.preferences.show();
+    retype(settings.preferences.loaded().txtCoverTyp(1), QStringLiteral("Saved in place"));
+    if (!settings.scene.apply())
+        QSKIP("This user cannot set up a read-only folder");
+
+    press(settings.preferences.loaded(), "cmdOK");
+
+    QVERIFY(!settings.preferences.isLoaded());
+    QCOMPARE(settings.messages.shown.size(), 1);
+    QCOMPARE(settings.messages.shown[0].text, savedMessage);
+    const QByteArray file = readFile(settings.scene.path());
+    QVERIFY2(file.startsWith("[Other]\nA=1\n[Sleevit]\nCoverTyp1=Saved in place\n"),
+             file.constData());
+    QCOMPARE(sectionEntries(file).size(), 45);
 }
 
 void TestPreferences::preferencesCommand()

@@ -1,14 +1,12 @@
 """Edit user cover type 1 in Preferences with the keyboard and save it; after a restart pick it in
 slot A's list, print slot A into a private CUPS queue and check the page; Esc discards an edit."""
-import shutil
-import tempfile
 
-from harness import PrivateCups, Program, check, main
+from harness import PrintingHome, Program, check, main
 from test_pictureandcover import print_slot_a
 from test_print import check_slot
 
 OTHER_SECTION = b"[Other]\r\nKeep=this line\r\n"
-OLD_SECTION = b"[Sleevit]\r\nCoverTyp1=Old\r\nHandAdded=gone after a save\r\n"
+OLD_SECTION = b"[Sleevit]\r\nCoverTyp1=Old\r\nHandAdded=kept after the entries\r\n"
 # Row 1 in tab order: name, height, width, X(A), Y(A), X(B), Y(B), then frame and circle.
 TYPED = ["Mini Disc", "12,5", "12,5", "2", "3", "2", "16"]
 SAVED = ["CoverTyp1=Mini Disc", "CoverHeight1=12,5", "CoverWidth1=12,5", "CoverXA1=2",
@@ -62,20 +60,18 @@ def slot_a_entry(xserver, window, index):
 
 
 def test(xserver, built_program):
-    cups = PrivateCups()
-    home = tempfile.mkdtemp(prefix="sleevit-home-")
-    # CUPS_SERVER leads Qt to the private daemon; a home of its own keeps personal printer
-    # defaults out.
+    printing = PrintingHome()
+    cups = printing.cups
     program = Program(xserver, built_program, ini_bytes=OTHER_SECTION + OLD_SECTION,
-                      extra_env={"CUPS_SERVER": cups.socket, "HOME": home})
+                      extra_env=printing.env())
     try:
         window = program.start()
         save_user_type(xserver, window)
         with open(program.ini_path, "rb") as ini:
             saved = ini.read()
         entries = section_entries(saved)
-        check(len(entries) == 45 and entries[:9] == SAVED and entries[-1] == "CoverCirkel5=0",
-              f"saved section: {entries}")
+        check(len(entries) == 46 and entries[:9] == SAVED and entries[44] == "CoverCirkel5=0"
+              and entries[45] == "HandAdded=kept after the entries", f"saved section: {entries}")
         check(saved.startswith(OTHER_SECTION), f"other section changed: {saved!r}")
 
         # The lists keep the names read at start-up until the program starts again.
@@ -98,8 +94,7 @@ def test(xserver, built_program):
             check(ini.read() == saved, "Esc in Preferences changed the settings file")
     finally:
         program.stop()
-        cups.stop()
-        shutil.rmtree(home, ignore_errors=True)
+        printing.stop()
 
 
 if __name__ == "__main__":
