@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh build|package|test|bench|fuzz   (each includes build)
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev)
+build_packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev libcups2-dev)
 # Qt's own translations, so the standard dialogs speak the desktop's language.
 build_packages+=(qt6-translations-l10n)
 test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd printer-driver-cups-pdf

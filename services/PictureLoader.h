@@ -2,7 +2,8 @@
 #include <QImage>
 #include <QString>
 
-// Loads JPEG, GIF and BMP pictures. A picture that cannot be read comes back null, with the reason.
+// Loads JPEG, GIF and BMP pictures. A picture that cannot be read, or that the file holds only in
+// part, comes back null, with the reason.
 struct LoadedPicture
 {
     QImage picture;

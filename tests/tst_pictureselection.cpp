@@ -31,6 +31,10 @@ void TestPictureSelection::initTestCase()
                                 PictureFiles::encoded(PictureFiles::redBlue(30, 10), "BMP")));
     QVERIFY(
         PictureFiles::write(m_pictures.filePath(QStringLiteral("notes.txt")), "not a picture\n"));
+    // A download that broke off: three quarters of a photo.
+    const QByteArray photo = PictureFiles::encoded(PictureFiles::redBlue(640, 480), "JPG");
+    QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("cut off.jpg")),
+                                photo.left(photo.size() * 3 / 4)));
 }
 
 void TestPictureSelection::click_data()
@@ -59,6 +63,9 @@ void TestPictureSelection::click_data()
     QTest::newRow("slot A, text file") << "Image1"
                                        << "notes.txt"
                                        << "Open" << QSize() << "format";
+    QTest::newRow("slot B, JPEG cut off") << "Image2"
+                                          << "cut off.jpg"
+                                          << "\u00d6ppna" << QSize() << "damaged or incomplete";
     QTest::newRow("slot B, file gone since it was chosen")
         << "Image2"
         << "gone.jpg"
