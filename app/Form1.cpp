@@ -8,6 +8,7 @@
 #include "core/PrintJob.h"
 #include "core/Twips.h"
 #include "settings/frmInstallning.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/LabelFit.h"
 #include "widgets/PickOnlyList.h"
 #include "widgets/PictureBox.h"
@@ -125,7 +126,9 @@ void Form1::buildSlots(QWidget *client)
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         makePickOnly(combo);
+        // The list and its text field, so a screen reader names the list, not just its text.
         combo->setAccessibleName(QStringLiteral("Cover type of %1").arg(slotName));
+        combo->lineEdit()->setAccessibleName(combo->accessibleName());
 
         addLabel(client, s.labelNames[0], "Size (cm)", s.sizeLabel);
         addLabel(client, s.labelNames[1], "Print position(cm)", s.positionLabel);
@@ -407,20 +410,25 @@ SlotInputs Form1::printSlot(CoverSlot slot) const
 
 void Form1::cmdLeftPrint_Click()
 {
-    PrintJob(m_services.dlgPrinter, m_services.printer, m_services.messages)
-        .run({printSlot(CoverSlot::A)});
+    printSlots({printSlot(CoverSlot::A)});
 }
 
 void Form1::cmdRightPrint_Click()
 {
-    PrintJob(m_services.dlgPrinter, m_services.printer, m_services.messages)
-        .run({printSlot(CoverSlot::B)});
+    printSlots({printSlot(CoverSlot::B)});
 }
 
 void Form1::cmdBothPrint_Click()
 {
-    PrintJob(m_services.dlgPrinter, m_services.printer, m_services.messages)
-        .run({printSlot(CoverSlot::A), printSlot(CoverSlot::B)});
+    printSlots({printSlot(CoverSlot::A), printSlot(CoverSlot::B)});
+}
+
+void Form1::printSlots(const QList<SlotInputs> &printed)
+{
+    // Drawing and sending a large photo takes a second or more; the printer dialog and the
+    // messages lift the busy cursor while they wait for the user.
+    const BusyCursor busy;
+    PrintJob(m_services.dlgPrinter, m_services.printer, m_services.messages).run(printed);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

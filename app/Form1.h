@@ -63,6 +63,7 @@ private:
     void cmdRightPrint_Click();
     void cmdBothPrint_Click();
     SlotInputs printSlot(CoverSlot slot) const;
+    void printSlots(const QList<SlotInputs> &printed);
 
     Services m_services;
     LoadOnDemand<frmInstallning> &m_preferences;

@@ -3,6 +3,7 @@
 #include "services/FileOpenDialog.h"
 #include "services/MessageBox.h"
 #include "services/PictureLoader.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/PictureBox.h"
 
 #include <QDir>
@@ -20,12 +21,16 @@ void choosePicture(FileOpenDialog &dialog, PictureLoader &loader, MessageBox &me
     if (path.isEmpty())
         return;
 
-    const LoadedPicture loaded = loader.load(path);
-    if (loaded.picture.isNull()) {
+    LoadedPicture loaded;
+    {
+        // A large photo takes a second or two to decode and to scale for the preview.
+        const BusyCursor busy;
+        loaded = loader.load(path);
+        if (!loaded.picture.isNull())
+            box->setPicture(loaded.picture);
+    }
+    if (loaded.picture.isNull())
         messages.show(QStringLiteral("The picture \"%1\" could not be loaded.\n\n%2")
                           .arg(QDir::toNativeSeparators(path), loaded.error),
                       QString(), MessageBox::Icon::Warning);
-        return;
-    }
-    box->setPicture(loaded.picture);
 }

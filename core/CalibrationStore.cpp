@@ -1,6 +1,6 @@
 #include "core/CalibrationStore.h"
 
-#include "core/SettingsFile.h"
+#include "core/UserTypesFile.h"
 
 #include <QUrl>
 
@@ -14,9 +14,9 @@ bool sameName(const QString &a, const QString &b)
 }
 } // namespace
 
-CalibrationStore::CalibrationStore(IniProfile &ini, const ProgramFolder &folder)
+CalibrationStore::CalibrationStore(IniProfile &ini, const SettingsPlace &place)
     : m_ini(ini)
-    , m_folder(folder)
+    , m_place(place)
 {}
 
 QString CalibrationStore::keyFor(const QString &printerName)
@@ -43,7 +43,8 @@ QString CalibrationStore::printerNameOf(const QString &key)
 
 std::optional<PrinterCalibration> CalibrationStore::find(const QString &printerName) const
 {
-    for (const IniEntry &entry : m_ini.readSection(settingsFilePath(m_folder), section)) {
+    for (const IniEntry &entry :
+         m_ini.readSection(m_place.readPath(UserTypesFile::fileName), section)) {
         if (sameName(printerNameOf(entry.key), printerName))
             return PrinterCalibration::fromIniValue(entry.value);
     }
@@ -64,10 +65,10 @@ IniWriteResult CalibrationStore::remove(const QString &printerName)
 IniWriteResult CalibrationStore::write(const QString &printerName,
                                        const std::optional<PrinterCalibration> &calibration)
 {
-    const QString path = settingsFilePath(m_folder);
     // The other printers keep their entries and their order; this one's goes last.
     QString block;
-    for (const IniEntry &entry : m_ini.readSection(path, section)) {
+    for (const IniEntry &entry :
+         m_ini.readSection(m_place.readPath(UserTypesFile::fileName), section)) {
         if (!sameName(printerNameOf(entry.key), printerName))
             block += entry.key + QLatin1Char('=') + entry.value + QChar(0);
     }
@@ -75,5 +76,7 @@ IniWriteResult CalibrationStore::write(const QString &printerName,
     // an empty value, which applies to no print.
     block += keyFor(printerName) + QLatin1Char('=') +
              (calibration ? calibration->toIniValue() : QString()) + QChar(0);
-    return m_ini.replaceSection(path, section, block);
+    return m_place.save(UserTypesFile::fileName, [&](const QString &path) {
+        return m_ini.replaceSection(path, section, block);
+    });
 }

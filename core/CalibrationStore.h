@@ -1,10 +1,9 @@
 #pragma once
 #include "core/PrinterCalibration.h"
 #include "services/IniProfile.h"
+#include "services/SettingsPlace.h"
 
 #include <optional>
-
-class ProgramFolder;
 
 // The printer calibrations, one key per printer in the settings file's section [Printers], beside
 // the user cover types and never inside their section. Saving replaces that one section through
@@ -15,7 +14,7 @@ class CalibrationStore
 public:
     static const QString section;
 
-    CalibrationStore(IniProfile &ini, const ProgramFolder &folder);
+    CalibrationStore(IniProfile &ini, const SettingsPlace &place);
 
     // The calibration of the printer of that name; empty when it has none (or its stored value is
     // not a sane calibration).
@@ -35,5 +34,5 @@ private:
                          const std::optional<PrinterCalibration> &calibration);
 
     IniProfile &m_ini;
-    const ProgramFolder &m_folder;
+    const SettingsPlace &m_place;
 };

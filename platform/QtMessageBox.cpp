@@ -1,5 +1,7 @@
 #include "platform/QtMessageBox.h"
 
+#include "platform/BusyCursorLifted.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -20,5 +22,6 @@ void QtMessageBox::show(const QString &text, const QString &title, Icon icon)
         break;
     }
     box.setStandardButtons(QMessageBox::Ok);
+    const BusyCursorLifted waitingForUser;
     box.exec();
 }

@@ -1,5 +1,7 @@
 #include "platform/QtPrinterDialog.h"
 
+#include "platform/BusyCursorLifted.h"
+
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -13,6 +15,7 @@ bool QtPrinterDialog::showPrinter()
     QPrintDialog dialog(&m_printer, QApplication::activeWindow());
     if (!m_title.isEmpty())
         dialog.setWindowTitle(m_title);
+    const BusyCursorLifted waitingForUser;
     const bool accepted = dialog.exec() == QDialog::Accepted;
     return accepted || !m_cancelError;
 }

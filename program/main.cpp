@@ -4,14 +4,18 @@
 #include "platform/DetachedProcessStarter.h"
 #include "platform/ExecutableFolder.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramOrUserFolder.h"
 #include "platform/QtFileOpenDialog.h"
 #include "platform/QtMessageBox.h"
 #include "platform/QtPictureLoader.h"
 #include "platform/QtPrinterDialog.h"
 #include "platform/QtPrinterService.h"
+#include "platform/QtTranslations.h"
 #include "platform/SystemToolRegistry.h"
 #include "settings/frmInstallning.h"
+#include "widgets/NamedComboAccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -28,12 +32,19 @@ int main(int argc, char *argv[])
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);
+    // Qt's own dialogs and buttons speak the desktop's language; the program's own texts are
+    // never translated, so they stay as designed.
+    QtTranslations qtTexts;
+    if (qtTexts.load(QLocale()))
+        QCoreApplication::installTranslator(&qtTexts);
+    QAccessible::installFactory(&NamedComboAccessible::factory);
 
     ExecutableFolder folder;
+    ProgramOrUserFolder settingsPlace(folder, ProgramOrUserFolder::standardUserFolder());
     IniFile ini;
     QtMessageBox messages;
     LoadOnDemand<frmInstallning> preferences(
-        [&] { return new frmInstallning(ini, folder, messages); });
+        [&] { return new frmInstallning(ini, settingsPlace, messages); });
     DetachedProcessStarter processes;
     DesktopBrowser browser(processes);
     SystemToolRegistry registry;
@@ -47,7 +58,7 @@ int main(int argc, char *argv[])
                                       ? QPageSize::Letter
                                       : QPageSize::A4));
     QtPrinterDialog dlgPrinter(printer);
-    CalibrationStore calibrations(ini, folder);
+    CalibrationStore calibrations(ini, settingsPlace);
     QtPrinterService printerService(printer, &calibrations);
     const Services services{messages,        folder,   browser,    registry,       processes,
                             dlgCommonDialog, pictures, dlgPrinter, printerService, calibrations};

@@ -7,6 +7,7 @@
 #   placeholder.jpg  342 x 342  shown in an empty slot and printed in its place
 #   icon.png          32 x 32   window icon (disc with its sleeve)
 #   icon-256.png     256 x 256  the same design for the desktop entry
+#   icon-N.png        N x N     the desktop entry's icon at 16, 22, 24, 48, 64 and 128
 #   weblink.gif       20 x 20   globe for the web-site link
 #   logo.jpg         120 x 59   product logo for the About window
 set -euo pipefail
@@ -77,6 +78,14 @@ iconArt icon-fine.png 8
 iconArt icon-bold.png 16
 convert icon-fine.png -filter Lanczos -resize 256x256 -depth 8 -strip "$out/icon-256.png"
 convert icon-bold.png -filter Lanczos -resize 32x32 -depth 8 -strip "$out/icon.png"
+# The desktop's icon theme sizes (32 is icon.png, 256 icon-256.png): the bold outline where the
+# fine one would blur away.
+for size in 16 22 24 48; do
+    convert icon-bold.png -filter Lanczos -resize ${size}x$size -depth 8 -strip "$out/icon-$size.png"
+done
+for size in 64 128; do
+    convert icon-fine.png -filter Lanczos -resize ${size}x$size -depth 8 -strip "$out/icon-$size.png"
+done
 
 # --- weblink.gif: a small globe -----------------------------------------------
 convert -size 160x160 xc:none \

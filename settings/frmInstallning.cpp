@@ -1,10 +1,9 @@
 #include "settings/frmInstallning.h"
 
-#include "core/SettingsFile.h"
 #include "core/Twips.h"
 #include "core/UserTypesFile.h"
 #include "services/MessageBox.h"
-#include "services/ProgramFolder.h"
+#include "services/SettingsPlace.h"
 #include "settings/CodePointLimit.h"
 #include "widgets/FieldRuleEdit.h"
 #include "widgets/LabelFit.h"
@@ -51,9 +50,9 @@ int rowTop(int n)
 }
 } // namespace
 
-frmInstallning::frmInstallning(IniProfile &ini, const ProgramFolder &folder, MessageBox &messages)
+frmInstallning::frmInstallning(IniProfile &ini, const SettingsPlace &place, MessageBox &messages)
     : m_ini(ini)
-    , m_folder(folder)
+    , m_place(place)
     , m_messages(messages)
 {
     setObjectName(QStringLiteral("frmInstallning"));
@@ -130,7 +129,7 @@ void frmInstallning::Form_Load()
 
 QString frmInstallning::settingsFilePath() const
 {
-    return ::settingsFilePath(m_folder);
+    return m_place.readPath(UserTypesFile::fileName);
 }
 
 void frmInstallning::ini_in()
@@ -154,7 +153,9 @@ IniWriteResult frmInstallning::ini_out()
             return m_text[c][n - 1]->text();
         return UserTypesFile::flagText(m_check[c - textColumns][n - 1]->isChecked());
     });
-    return m_ini.replaceSection(settingsFilePath(), UserTypesFile::section, block);
+    return m_place.save(UserTypesFile::fileName, [&](const QString &path) {
+        return m_ini.replaceSection(path, UserTypesFile::section, block);
+    });
 }
 
 void frmInstallning::cmdOK_Click()

@@ -1,8 +1,9 @@
 #pragma once
 // The user cover type store and its window. While the program runs, the 45 fields of this window
 // are the only copy of the five user cover types: the main window reads them here, loading the
-// window hidden when needed. Loading reads Sleevit.ini from the program's folder (ini_in); Save
-// writes the whole section back (ini_out) and unloads, Cancel unloads without writing.
+// window hidden when needed. Loading reads Sleevit.ini (ini_in) from the program's folder, or from
+// the user's own folder when the program folder is read-only; Save writes the whole section back
+// (ini_out) and unloads, Cancel unloads without writing.
 #include "core/CoverType.h"
 #include "core/UserTypesFile.h"
 #include "services/IniProfile.h"
@@ -11,7 +12,7 @@
 #include <array>
 
 class MessageBox;
-class ProgramFolder;
+class SettingsPlace;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -22,7 +23,7 @@ class frmInstallning : public LoadableWindow
 public:
     static constexpr int rowCount = UserTypesFile::typeCount;
 
-    frmInstallning(IniProfile &ini, const ProgramFolder &folder, MessageBox &messages);
+    frmInstallning(IniProfile &ini, const SettingsPlace &place, MessageBox &messages);
 
     void Form_Load() override;
     void ini_in();
@@ -42,6 +43,7 @@ public:
     // User cover type n as its row holds it now, saved or not.
     CoverType coverType(int n) const;
 
+    // The file that loading reads.
     QString settingsFilePath() const;
 
 protected:
@@ -58,7 +60,7 @@ private:
     void cmdAvbryt_Click();
 
     IniProfile &m_ini;
-    const ProgramFolder &m_folder;
+    const SettingsPlace &m_place;
     MessageBox &m_messages;
     std::array<std::array<QLineEdit *, rowCount>, TextColumnCount> m_text{};
     std::array<std::array<QCheckBox *, rowCount>, CheckColumnCount> m_check{};

@@ -9,7 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/QtPrinterService.h"
 #include "settings/PrinterCalibrationWindow.h"
-#include "support/FixedFolder.h"
+#include "support/FixedPlace.h"
 #include "support/PageMeasure.h"
 #include "support/PrivateCups.h"
 #include "support/RecordingMessageBox.h"
@@ -70,7 +70,7 @@ private:
     PrivateCups m_cups;
     QTemporaryDir m_dir;
     IniFile m_ini;
-    std::unique_ptr<FixedFolder> m_folder;
+    std::unique_ptr<FixedPlace> m_folder;
     std::unique_ptr<CalibrationStore> m_store;
     // Made once the private daemon is up, so it finds the daemon's queues.
     std::unique_ptr<QPrinter> m_printer;
@@ -81,7 +81,7 @@ void TestCalibratedPrint::initTestCase()
 {
     QVERIFY2(m_cups.start(), "the private CUPS daemon did not start");
     QVERIFY(m_dir.isValid());
-    m_folder = std::make_unique<FixedFolder>(m_dir.path());
+    m_folder = std::make_unique<FixedPlace>(m_dir.path());
     m_store = std::make_unique<CalibrationStore>(m_ini, *m_folder);
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_service = std::make_unique<QtPrinterService>(*m_printer, m_store.get());

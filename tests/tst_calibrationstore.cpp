@@ -2,6 +2,7 @@
 // service, on files written by the program's Windows versions.
 #include "core/CalibrationStore.h"
 #include "platform/IniFile.h"
+#include "support/FixedPlace.h"
 #include "support/SettingsFolder.h"
 
 #include <QLineEdit>
@@ -43,7 +44,7 @@ void TestCalibrationStore::keepsEveryOtherByte()
     SettingsFolder folder;
     folder.write(windowsFile);
     IniFile ini;
-    FixedFolder program(folder.programFolder());
+    FixedPlace program(folder.programFolder());
     CalibrationStore store(ini, program);
 
     QVERIFY(!store.find(QStringLiteral("Office")));
@@ -64,7 +65,7 @@ void TestCalibrationStore::printersKeepTheirOwn()
 {
     SettingsFolder folder;
     IniFile ini;
-    FixedFolder program(folder.programFolder());
+    FixedPlace program(folder.programFolder());
     CalibrationStore store(ini, program);
 
     QVERIFY(store.save(QStringLiteral("first"), shifted).ok);
@@ -112,7 +113,7 @@ void TestCalibrationStore::printerNames()
     SettingsFolder folder;
     folder.write(windowsFile);
     IniFile ini;
-    FixedFolder program(folder.programFolder());
+    FixedPlace program(folder.programFolder());
     CalibrationStore store(ini, program);
     QVERIFY(store.save(name, shifted).ok);
     QCOMPARE(store.find(name), shifted);
@@ -126,7 +127,7 @@ void TestCalibrationStore::preferencesSaveKeepsCalibrations()
     SettingsFolder folder;
     folder.write(windowsFile);
     IniFile ini;
-    FixedFolder program(folder.programFolder());
+    FixedPlace program(folder.programFolder());
     QVERIFY(CalibrationStore(ini, program).save(QStringLiteral("Office"), shifted).ok);
     const QByteArray calibrated = folder.read();
 
@@ -147,7 +148,7 @@ void TestCalibrationStore::failedSave()
     SettingsFolder folder;
     IniFile ini;
     // A program folder that does not exist: nothing can be written there.
-    FixedFolder program(folder.programFolder() + QStringLiteral("/missing"));
+    FixedPlace program(folder.programFolder() + QStringLiteral("/missing"));
     const IniWriteResult result = CalibrationStore(ini, program).save(QStringLiteral("x"), shifted);
     QVERIFY(!result.ok);
     QVERIFY2(result.error.contains(QStringLiteral("missing/Sleevit.ini")),

@@ -3,7 +3,7 @@
 #include "core/CalibrationStore.h"
 #include "platform/IniFile.h"
 #include "settings/PrinterCalibrationWindow.h"
-#include "support/FixedFolder.h"
+#include "support/FixedPlace.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScriptedPrinterDialog.h"
@@ -62,7 +62,7 @@ struct Window
     }
 
     IniFile ini;
-    FixedFolder folder;
+    FixedPlace folder;
     CalibrationStore store;
     ScriptedPrinterDialog dialog;
     RecordingPrinter printer;

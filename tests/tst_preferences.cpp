@@ -89,8 +89,10 @@ struct TroubledSettings
     FixedFolder folder;
     IniFile ini;
     RecordingMessageBox messages;
+    // Where a save goes when the program folder is read-only.
+    ProgramOrUserFolder place{folder, dir.filePath(QStringLiteral("user"))};
     LoadOnDemand<frmInstallning> preferences{[this] {
-        return new frmInstallning(ini, folder, messages);
+        return new frmInstallning(ini, place, messages);
     }};
 };
 
@@ -120,6 +122,8 @@ private slots:
     void discardWithoutWriting();
     void saveFailureKeepsWindowAndFile_data();
     void saveFailureKeepsWindowAndFile();
+    void readOnlyProgramFolderSavesForTheUser_data();
+    void readOnlyProgramFolderSavesForTheUser();
     void saveInReadOnlyFolderWritesFileInPlace();
     void preferencesCommand();
     void unsavedEditIsWhatPickingGives();
@@ -482,12 +486,9 @@ void TestPreferences::saveFailureKeepsWindowAndFile_data()
     QTest::addColumn<Trouble>("trouble");
     QTest::newRow("directory at the file's path") << Trouble::DirectoryAtPath;
     QTest::newRow("disk full while writing") << Trouble::FileSizeLimit;
-    QTest::newRow("read-only folder and file") << Trouble::ReadOnlyFolder;
-    QTest::newRow("read-only folder without the file") << Trouble::ReadOnlyFolderNoFile;
     QTest::newRow("disk full while writing in place")
         << Trouble::WritableFileInReadOnlyFolderDiskFull;
     QTest::newRow("small filesystem full") << Trouble::FullFilesystem;
-    QTest::newRow("read-only filesystem") << Trouble::ReadOnlyFilesystem;
 }
 
 void TestPreferences::saveFailureKeepsWindowAndFile()
@@ -524,6 +525,93 @@ void TestPreferences::saveFailureKeepsWindowAndFile()
     QVERIFY2(at >= 0, qPrintable(shown.text));
     const QString reason = shown.text.sliced(at + nativePath.size());
     QVERIFY2(reason.startsWith(QStringLiteral(": ")) && reason.size() > 2, qPrintable(shown.text));
+}
+
+void TestPreferences::readOnlyProgramFolderSavesForTheUser_data()
+{
+    QTest::addColumn<Trouble>("trouble"); // what makes the program folder read-only
+    QTest::addColumn<QString>("blocked"); // what stops the user's save: "", "folder" or "file"
+
+    QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder << "";
+    QTest::newRow("read-only folder without the file") << Trouble::ReadOnlyFolderNoFile << "";
+    QTest::newRow("read-only filesystem") << Trouble::ReadOnlyFilesystem << "";
+    QTest::newRow("read-only folder, user folder cannot be made")
+        << Trouble::ReadOnlyFolder << "folder";
+    QTest::newRow("read-only filesystem, user folder cannot be made")
+        << Trouble::ReadOnlyFilesystem << "folder";
+    QTest::newRow("read-only filesystem, user file cannot be written")
+        << Trouble::ReadOnlyFilesystem << "file";
+}
+
+void TestPreferences::readOnlyProgramFolderSavesForTheUser()
+{
+    QFETCH(Trouble, trouble);
+    QFETCH(QString, blocked);
+    ISOLATE_ROW(needOf(trouble));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Scene scene(trouble, dir.path());
+    const QString programFolder = QFileInfo(scene.path()).path();
+    const QByteArray defaults = readFile(scene.path());
+    const QString userFolder = dir.filePath(QStringLiteral("config/sleevit"));
+    const QString userFile = userFolder + QStringLiteral("/Sleevit.ini");
+    // A regular file where the user's configuration folder should be stops it being made; a
+    // folder where the user's file should be stops that being written (whoever runs the test).
+    if (blocked == QLatin1String("folder"))
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("config")), "not a folder"));
+    if (blocked == QLatin1String("file"))
+        QVERIFY(QDir().mkpath(userFile));
+    FixedFolder folder(programFolder);
+    const ProgramOrUserFolder place(folder, userFolder);
+    IniFile ini;
+    RecordingMessageBox messages;
+    LoadOnDemand<frmInstallning> preferences(
+        [&] { return new frmInstallning(ini, place, messages); });
+    if (!scene.apply())
+        QSKIP("This user cannot make that folder read-only");
+    const QMap<QString, QByteArray> programFiles = snapshot(programFolder);
+
+    // Until the user saves, the program folder's file, if any, holds the settings.
+    const bool hasDefaults = QFileInfo::exists(scene.path());
+    preferences.show();
+    frmInstallning *window = &preferences.loaded();
+    QCOMPARE(window->settingsFilePath(), scene.path());
+    QCOMPARE(window->txtCoverTyp(1)->text(), hasDefaults ? QStringLiteral("old") : QString());
+    retype(window->txtCoverTyp(1), QStringLiteral("Mine"));
+    press(*window, "cmdOK");
+
+    QCOMPARE(messages.shown.size(), 1);
+    if (!blocked.isEmpty()) {
+        QCOMPARE(messages.shown[0].icon, MessageBox::Icon::Warning);
+        const QString failedPath = blocked == QLatin1String("folder") ? userFolder : userFile;
+        const QString pathAndReason = QDir::toNativeSeparators(failedPath) + QStringLiteral(": ");
+        QVERIFY2(messages.shown[0].text.contains(pathAndReason),
+                 qPrintable(messages.shown[0].text));
+        QVERIFY(preferences.isLoaded() && window->isVisible());
+        QCOMPARE(window->txtCoverTyp(1)->text(), QStringLiteral("Mine"));
+        QVERIFY(!QFileInfo(userFile).isFile());
+    } else {
+        QCOMPARE(messages.shown[0].text, savedMessage);
+        // A copy of the defaults, byte for byte, with its section replaced.
+        const QByteArray saved = readFile(userFile);
+        const QByteArray start = hasDefaults ? "[Other]\nA=1\n[Sleevit]\nCoverTyp1=Mine\n"
+                                             : "[Sleevit]\nCoverTyp1=Mine\n";
+        QVERIFY2(saved.startsWith(start), saved.constData());
+        QCOMPARE(sectionEntries(saved).size(), 45);
+
+        // From now on the user's file is read, and a later save changes only that file.
+        frmInstallning &reloaded = preferences.loaded();
+        QCOMPARE(reloaded.settingsFilePath(), userFile);
+        QCOMPARE(reloaded.txtCoverTyp(1)->text(), QStringLiteral("Mine"));
+        preferences.show();
+        retype(reloaded.txtCoverTyp(2), QStringLiteral("Second"));
+        press(reloaded, "cmdOK");
+        QVERIFY(sectionEntries(readFile(userFile)).contains(QStringLiteral("CoverTyp2=Second")));
+    }
+    scene.lift();
+    QCOMPARE(snapshot(programFolder), programFiles);
+    QCOMPARE(readFile(scene.path()), defaults);
 }
 
 void TestPreferences::saveInReadOnlyFolderWritesFileInPlace()

@@ -8,7 +8,7 @@
 #include "core/PrintJob.h"
 #include "platform/IniFile.h"
 #include "platform/QtPrinterService.h"
-#include "support/FixedFolder.h"
+#include "support/FixedPlace.h"
 #include "support/PrivateCups.h"
 #include "support/RecordingMessageBox.h"
 #include "support/ScriptedPrinterDialog.h"
@@ -151,7 +151,7 @@ void TestPrintPreview::previewMatchesPrint()
     QFETCH(QPageSize::PageSizeId, paper);
 
     IniFile ini;
-    FixedFolder folder(m_dir.path());
+    FixedPlace folder(m_dir.path());
     CalibrationStore store(ini, folder);
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = m_dir.filePath(QStringLiteral("preview.pdf"));

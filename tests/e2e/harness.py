@@ -1,6 +1,7 @@
 """Drives the real Sleevit program in a private X server, the way a user would."""
 import argparse
 import contextlib
+import json
 import os
 import shutil
 import signal
@@ -112,6 +113,45 @@ class XServer:
 
     def close(self):
         shutil.rmtree(self.runtime_dir, ignore_errors=True)
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+class AccessibilityBus:
+    """A D-Bus session bus of its own, on which the accessibility bus starts when a program asks
+    for it, so a test can read what a screen reader would, through AT-SPI."""
+
+    TREE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
+    # Debian's own interpreter: the one that has the pyatspi bindings.
+    SYSTEM_PYTHON = "/usr/bin/python3"
+
+    def __init__(self):
+        self.process = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.process.stdout.readline().strip()
+        if not self.address:
+            raise RuntimeError("the session bus did not start")
+
+    def env(self):
+        """What a program needs to take part: this bus, and Qt's accessibility on without a
+        desktop that asks for it."""
+        return {"DBUS_SESSION_BUS_ADDRESS": self.address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
+    def windows(self, xserver, application="Sleevit", timeout=30):
+        """The program's windows as a screen reader sees them: a list of {"title", "role",
+        "children": [[role, name], ...]}."""
+        env = dict(xserver.env, **self.env())
+        result = subprocess.run([self.SYSTEM_PYTHON, self.TREE_SCRIPT, application, str(timeout)],
+                                env=env, capture_output=True, text=True, timeout=timeout + 30)
+        if result.returncode != 0:
+            raise AssertionError(f"reading the accessibility tree failed: {result.stderr}")
+        return json.loads(result.stdout)
+
+    def stop(self):
         self.process.terminate()
         try:
             self.process.wait(timeout=10)

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Records every printer operation as a line of text; failAt makes the n-th operation (0-based)
 // fail, so a test can break the printer at a chosen point.
 class RecordingPrinter final : public PrinterService
@@ -32,7 +34,12 @@ public:
     }
     bool drawTestSheet() override { return record(QStringLiteral("test sheet")); }
     bool endDocument() override { return record(QStringLiteral("end")); }
-    void abortDocument() override { operations.append(QStringLiteral("abort")); }
+    void abortDocument() override
+    {
+        if (whenCalled)
+            whenCalled();
+        operations.append(QStringLiteral("abort"));
+    }
     QString errorString() const override { return QStringLiteral("the test printer failed"); }
     QString printerName() const override { return name; }
     QPageLayout pageLayout() const override { return paper; }
@@ -48,10 +55,14 @@ public:
     QString name = QStringLiteral("test printer");
     QPageLayout paper{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()};
     QTransform correction;
+    // Runs at every operation, to look at the program while it prints.
+    std::function<void()> whenCalled;
 
 private:
     bool record(const QString &operation)
     {
+        if (whenCalled)
+            whenCalled();
         const bool ok = operations.size() != failAt;
         operations.append(ok ? operation : operation + QStringLiteral(" FAILED"));
         return ok;

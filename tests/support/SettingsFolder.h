@@ -4,6 +4,7 @@
 #include "core/CalibrationStore.h"
 #include "platform/IniFile.h"
 #include "platform/MemoryRegistry.h"
+#include "platform/ProgramOrUserFolder.h"
 #include "platform/QtPictureLoader.h"
 #include "services/Services.h"
 #include "settings/frmInstallning.h"
@@ -24,7 +25,8 @@ class SettingsFolder
 public:
     SettingsFolder()
         : m_folder(m_dir.path())
-        , m_preferences([this] { return new frmInstallning(m_ini, m_folder, messages); })
+        , m_place(m_folder, m_dir.filePath(QStringLiteral("user/sleevit")))
+        , m_preferences([this] { return new frmInstallning(m_ini, m_place, messages); })
     {}
 
     QString programFolder() const { return m_dir.path(); }
@@ -63,6 +65,7 @@ private:
     QTemporaryDir m_dir;
     IniFile m_ini;
     FixedFolder m_folder;
-    CalibrationStore m_calibrations{m_ini, m_folder};
+    ProgramOrUserFolder m_place;
+    CalibrationStore m_calibrations{m_ini, m_place};
     LoadOnDemand<frmInstallning> m_preferences;
 };

@@ -1,0 +1,39 @@
+"""Prints what a screen reader learns of a program over AT-SPI, as JSON: for each of the program's
+windows, its title and the role and name of everything in it, in tree order.
+
+Run by Debian's own python3, which has the pyatspi bindings, with the program's session bus in
+DBUS_SESSION_BUS_ADDRESS. Usage: atspi_tree.py APPLICATION_NAME TIMEOUT_SECONDS"""
+import json
+import sys
+import time
+
+import pyatspi
+
+
+def descendants(node, found):
+    for child in node:
+        if child is None:
+            continue
+        found.append([child.getRoleName(), child.name])
+        descendants(child, found)
+    return found
+
+
+def main():
+    name, timeout = sys.argv[1], float(sys.argv[2])
+    deadline = time.monotonic() + timeout
+    while True:
+        apps = [app for app in pyatspi.Registry.getDesktop(0) if app is not None and app.name == name]
+        if apps or time.monotonic() > deadline:
+            break
+        time.sleep(0.2)
+    if not apps:
+        sys.exit(f"no application {name!r} on the accessibility bus within {timeout} s")
+    windows = [{"title": window.name, "role": window.getRoleName(),
+                "children": descendants(window, [])}
+               for window in apps[0] if window is not None]
+    json.dump(windows, sys.stdout)
+
+
+if __name__ == "__main__":
+    main()

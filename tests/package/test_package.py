@@ -1,0 +1,191 @@
+"""The Debian package, without touching the machine's package database: its file list and
+dependencies; then, extracted into a temporary root owned by root, the program run there by an
+unprivileged user under Xvfb. A user cover type saved in Preferences lands in that user's
+~/.config/sleevit/Sleevit.ini, a copy of the packager's defaults, the program folder stays as it
+was, and after a restart the new type is in the list.
+
+Usage: test_package.py --deb sleevit_VERSION_ARCH.deb --version VERSION"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import MAIN_TITLE, XServer, check  # noqa: E402
+from test_preferences import FIRST_USER_INDEX, TYPED, save_user_type, section_entries, \
+    slot_a_entry  # noqa: E402
+
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+FILES = (["./usr/lib/sleevit/sleevit", "./usr/lib/sleevit/help-en.htm", "./usr/bin/sleevit",
+          "./usr/share/applications/sleevit.desktop",
+          "./usr/share/metainfo/example.sleevit.Sleevit.metainfo.xml",
+          "./usr/share/doc/sleevit/copyright", "./usr/share/doc/sleevit/changelog.gz",
+          "./usr/share/man/man1/sleevit.1.gz"]
+         + [f"./usr/share/icons/hicolor/{size}x{size}/apps/sleevit.png" for size in ICON_SIZES])
+# From the libraries the program links, and the two that no link shows.
+DEPENDS = ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
+           "libqt6printsupport6", "qt6-qpa-plugins", "qt6-translations-l10n")
+# What a packager might put beside the program as everyone's defaults: another section, Windows
+# line endings, and a user type of its own.
+DEFAULTS = b"[Packager]\r\nNote=kept\r\n[Sleevit]\r\nCoverTyp2=Packaged\r\n"
+UNPRIVILEGED = 65534  # nobody, nogroup
+
+
+def listing(deb):
+    """Path -> (mode string, link target or None) of every entry in the package."""
+    entries = {}
+    for line in subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, text=True,
+                               check=True).stdout.splitlines():
+        fields = line.split(None, 5)
+        path, _, target = fields[5].partition(" -> ")
+        entries[path] = (fields[0], target or None, fields[1])
+    return entries
+
+
+def check_package(deb, version):
+    entries = listing(deb)
+    missing = [path for path in FILES if path not in entries]
+    check(not missing, f"missing from the package: {missing}")
+    check(entries["./usr/bin/sleevit"][1] == "../lib/sleevit/sleevit",
+          f"/usr/bin/sleevit is {entries['./usr/bin/sleevit']}")
+    owners = {owner for _, _, owner in entries.values()}
+    check(owners == {"root/root"}, f"files owned by {owners}")
+
+    def field(name):
+        return subprocess.run(["dpkg-deb", "-f", deb, name], capture_output=True, text=True,
+                              check=True).stdout.strip()
+    check(field("Package") == "sleevit", f"package name {field('Package')!r}")
+    check(field("Version") == version, f"version {field('Version')!r}, not {version!r}")
+    depends = [alternative.split()[0] for entry in field("Depends").split(",")
+               for alternative in entry.split("|")]
+    lacking = [name for name in DEPENDS if name not in depends]
+    check(not lacking, f"Depends lacks {lacking}: {field('Depends')}")
+
+
+def snapshot(folder):
+    found = {}
+    for top, folders, files in os.walk(folder):
+        for name in folders + files:
+            path = os.path.join(top, name)
+            status = os.lstat(path)
+            content = None
+            if os.path.isfile(path) and not os.path.islink(path):
+                with open(path, "rb") as data:
+                    content = data.read()
+            found[path] = (status.st_mode, status.st_uid, content)
+    return found
+
+
+class InstalledProgram:
+    """The extracted program, run by an unprivileged user with a home of its own."""
+
+    def __init__(self, xserver, root):
+        self.xserver, self.root = xserver, root
+        self.as_root = os.geteuid() == 0
+        self.home = tempfile.mkdtemp(prefix="sleevit-home-")
+        self.runtime = tempfile.mkdtemp(prefix="sleevit-run-")
+        if self.as_root:
+            for folder in (self.home, self.runtime):
+                os.chown(folder, UNPRIVILEGED, UNPRIVILEGED)
+        self.process = None
+
+    def start(self):
+        env = dict(self.xserver.env, HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+                   USER="nobody" if self.as_root else os.environ.get("USER", ""))
+        env.pop("XDG_CONFIG_HOME", None)
+        command = [os.path.join(self.root, "usr", "bin", "sleevit")]
+        if self.as_root:
+            command = ["setpriv", f"--reuid={UNPRIVILEGED}", f"--regid={UNPRIVILEGED}",
+                       "--clear-groups", "--"] + command
+        self.log = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(command, env=env, stdout=self.log, stderr=self.log,
+                                        cwd=self.home)
+        try:
+            return self.xserver.wait_for_window(MAIN_TITLE)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; the program said:\n{self.output()}") from None
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace")
+
+    def exit(self, window):
+        self.xserver.keys(window, "alt+f", "x")
+        code = self.process.wait(timeout=15)
+        check(code == 0, f"program ended with {code}: {self.output()}")
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+        shutil.rmtree(self.home, ignore_errors=True)
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+def check_installed(deb):
+    root = tempfile.mkdtemp(prefix="sleevit-root-")
+    xserver = program = None
+    try:
+        os.chmod(root, 0o755)
+        subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+        program_folder = os.path.join(root, "usr", "lib", "sleevit")
+        with open(os.path.join(program_folder, "Sleevit.ini"), "wb") as defaults:
+            defaults.write(DEFAULTS)
+        if os.geteuid() == 0:
+            subprocess.run(["chown", "-R", "root:root", root], check=True)
+        else:
+            # Without root the tree cannot belong to root; read-only serves the same end.
+            subprocess.run(["chmod", "-R", "a-w", root], check=True)
+        before = snapshot(root)
+
+        xserver = XServer()
+        program = InstalledProgram(xserver, root)
+        window = program.start()
+        save_user_type(xserver, window)
+        program.exit(window)
+
+        user_file = os.path.join(program.home, ".config", "sleevit", "Sleevit.ini")
+        check(os.path.isfile(user_file), f"no {user_file} after Save: {program.output()}")
+        if program.as_root:
+            owner = os.stat(user_file).st_uid
+            check(owner == UNPRIVILEGED, f"{user_file} belongs to user {owner}")
+        with open(user_file, "rb") as saved:
+            saved = saved.read()
+        check(saved.startswith(b"[Packager]\r\nNote=kept\r\n[Sleevit]\r\nCoverTyp1=Mini Disc\r\n"),
+              f"the user's file does not continue the packager's: {saved[:120]!r}")
+        check(len(section_entries(saved)) == 45, f"user's section: {section_entries(saved)}")
+        check(snapshot(root) == before, "the installed tree changed")
+
+        window = program.start()
+        entry = slot_a_entry(xserver, window, FIRST_USER_INDEX)
+        check(entry == TYPED[0], f"slot A's first user entry is {entry!r} after a restart")
+        entry = slot_a_entry(xserver, window, FIRST_USER_INDEX + 1)
+        check(entry == "Packaged", f"slot A's second user entry is {entry!r}")
+        program.exit(window)
+    finally:
+        if program:
+            program.stop()
+        if xserver:
+            xserver.close()
+        subprocess.run(["chmod", "-R", "u+w", root])
+        shutil.rmtree(root, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--deb", required=True)
+    parser.add_argument("--version", required=True)
+    args = parser.parse_args()
+    try:
+        check_package(args.deb, args.version)
+        check_installed(os.path.abspath(args.deb))
+    except Exception as error:
+        print(f"FAIL: {error}", file=sys.stderr)
+        raise
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()

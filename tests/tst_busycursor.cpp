@@ -1,0 +1,182 @@
+#include "app/Form1.h"
+#include "platform/QtMessageBox.h"
+#include "platform/QtPrinterDialog.h"
+#include "support/SettingsFolder.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/PictureBox.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The override cursor now: its shape, or -1 when none is set.
+int cursorNow()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor ? int(cursor->shape()) : -1;
+}
+
+// A loader that takes its time and notes the cursor the user sees meanwhile.
+class SlowLoader final : public PictureLoader
+{
+public:
+    LoadedPicture load(const QString &) override
+    {
+        QTest::qWait(50); // events keep flowing, as in a long decode the window repaints after
+        cursorsDuringLoad.append(cursorNow());
+        return result;
+    }
+
+    LoadedPicture result;
+    QList<int> cursorsDuringLoad;
+};
+
+// Closes the next modal window that opens (message box or printer dialog), noting the cursor
+// while it is open.
+void closeNextModal(int *cursorWhileOpen)
+{
+    QTimer::singleShot(0, [cursorWhileOpen] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            closeNextModal(cursorWhileOpen);
+            return;
+        }
+        *cursorWhileOpen = cursorNow();
+        modal->close();
+    });
+}
+
+} // namespace
+
+// A long load or print shows the wait cursor, and every way out of it restores the cursor.
+class TestBusyCursor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pictureLoad_data();
+    void pictureLoad();
+    void print_data();
+    void print();
+    void dialogsLiftIt_data();
+    void dialogsLiftIt();
+};
+
+void TestBusyCursor::pictureLoad_data()
+{
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("picture loads") << true;
+    QTest::newRow("picture cannot be read") << false;
+}
+
+void TestBusyCursor::pictureLoad()
+{
+    QFETCH(bool, loads);
+
+    SettingsFolder settings;
+    SlowLoader loader;
+    if (loads)
+        loader.result.picture = QImage(40, 30, QImage::Format_RGB32);
+    else
+        loader.result.error = QStringLiteral("Unsupported image format");
+    Services services = settings.services();
+    Services slow{
+        services.messages,  services.folder,          services.browser, services.registry,
+        services.processes, services.dlgCommonDialog, loader,           services.dlgPrinter,
+        services.printer};
+    Form1 form(slow, settings.preferences());
+    settings.fileDialog.answers << QStringLiteral("/pictures/photo.jpg");
+    int cursorAtMessage = -2;
+    settings.messages.whenShown = [&cursorAtMessage] {
+        cursorAtMessage = cursorNow();
+    };
+
+    QTest::mouseClick(form.findChild<PictureBox *>(QStringLiteral("Image1")), Qt::LeftButton);
+
+    QCOMPARE(loader.cursorsDuringLoad, QList<int>{Qt::WaitCursor});
+    QCOMPARE(cursorNow(), -1);
+    QCOMPARE(settings.messages.shown.size(), loads ? 0 : 1);
+    if (!loads)
+        QCOMPARE(cursorAtMessage, -1); // the warning waits for the user: no busy cursor
+    QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image1"))->picture().size(),
+             loads ? QSize(40, 30) : QSize(342, 342));
+}
+
+void TestBusyCursor::print_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("failAt");     // the printer operation that fails, or -1
+    QTest::addColumn<int>("operations"); // printer calls, an abort included
+    QTest::addColumn<int>("messages");
+
+    QTest::newRow("Print (A) prints") << "cmdLeftPrint" << true << -1 << 4 << 0;
+    QTest::newRow("Print (A+B) prints") << "cmdBothPrint" << true << -1 << 7 << 0;
+    QTest::newRow("Print (B), the printer fails at the end")
+        << "cmdRightPrint" << true << 3 << 5 << 1;
+    QTest::newRow("Print (A), the printer fails at once") << "cmdLeftPrint" << true << 0 << 2 << 1;
+    QTest::newRow("Print (B) cancelled") << "cmdRightPrint" << false << -1 << 0 << 0;
+}
+
+void TestBusyCursor::print()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, confirm);
+    QFETCH(int, failAt);
+    QFETCH(int, operations);
+    QFETCH(int, messages);
+
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    settings.dlgPrinter.confirm = confirm;
+    settings.printer.failAt = failAt;
+    QList<int> cursorsWhilePrinting;
+    settings.printer.whenCalled = [&] {
+        cursorsWhilePrinting.append(cursorNow());
+    };
+
+    QTest::mouseClick(form.findChild<QPushButton *>(button), Qt::LeftButton);
+
+    QCOMPARE(settings.printer.operations.size(), operations);
+    QCOMPARE(cursorsWhilePrinting, QList<int>(operations, Qt::WaitCursor));
+    QCOMPARE(settings.messages.shown.size(), messages);
+    QCOMPARE(cursorNow(), -1);
+}
+
+void TestBusyCursor::dialogsLiftIt_data()
+{
+    QTest::addColumn<bool>("printerDialog"); // else a message box
+    QTest::newRow("message box") << false;
+    QTest::newRow("printer dialog") << true;
+}
+
+void TestBusyCursor::dialogsLiftIt()
+{
+    QFETCH(bool, printerDialog);
+
+    QPrinter printer;
+    QtPrinterDialog dlgPrinter(printer);
+    QtMessageBox messages;
+    int cursorWhileOpen = -2;
+    {
+        const BusyCursor busy;
+        closeNextModal(&cursorWhileOpen);
+        if (printerDialog)
+            dlgPrinter.showPrinter();
+        else
+            messages.show(QStringLiteral("The page was not printed."), QString(),
+                          MessageBox::Icon::Warning);
+        QCOMPARE(cursorNow(), int(Qt::WaitCursor)); // back once the dialog has closed
+    }
+    QCOMPARE(cursorWhileOpen, -1);
+    QCOMPARE(cursorNow(), -1);
+}
+
+QTEST_MAIN(TestBusyCursor)
+#include "tst_busycursor.moc"
