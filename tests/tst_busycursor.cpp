@@ -89,7 +89,7 @@ void TestBusyCursor::pictureLoad()
     Services slow{
         services.messages,  services.folder,          services.browser, services.registry,
         services.processes, services.dlgCommonDialog, loader,           services.dlgPrinter,
-        services.printer};
+        services.printer,   services.calibrations};
     Form1 form(slow, settings.preferences());
     settings.fileDialog.answers << QStringLiteral("/pictures/photo.jpg");
     int cursorAtMessage = -2;
