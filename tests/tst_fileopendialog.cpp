@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -24,6 +25,9 @@ private slots:
     void filterShownAndMatchedRegardlessOfCase();
     void keepsTheLastFileNameAndCancelChoosesNothing();
     void cancelReportedWhenAskedFor();
+    void reopenedTypedPathReplacesTheRememberedName_data();
+    void reopenedTypedPathReplacesTheRememberedName();
+    void rememberedNameGivenByTheProgram();
 
 private:
     // Runs act on the dialog once it is shown by the next showOpen().
@@ -167,6 +171,80 @@ void TestFileOpenDialog::cancelReportedWhenAskedFor()
     dialog.setCancelError(true);
     whenShown([](QFileDialog *shown) { shown->reject(); });
     QVERIFY(!dialog.showOpen());
+    QCOMPARE(dialog.fileName(), QString());
+}
+
+void TestFileOpenDialog::reopenedTypedPathReplacesTheRememberedName_data()
+{
+    // How the name box comes to hold the remembered name before the user types: filled in when the
+    // dialog opens, or filled in again while the focus is elsewhere, as the dialog does when it
+    // has finished reading the folder before the window manager activates it.
+    QTest::addColumn<bool>("filledInWithoutFocus");
+    QTest::newRow("name filled in as the dialog opens") << false;
+    QTest::newRow("name filled in again while the focus is elsewhere") << true;
+}
+
+// Eight openings, alternating the two slots' titles: the focus is in the name box with the whole
+// remembered name selected, and a full path typed key by key and taken with Enter is the file.
+void TestFileOpenDialog::reopenedTypedPathReplacesTheRememberedName()
+{
+    QFETCH(bool, filledInWithoutFocus);
+    const QStringList names{"photo.jpg", "logo.gif",  "scan.Bmp",   "PHOTO2.JPG",
+                            "logo.gif",  "photo.jpg", "Photo3.Jpg", "scan.Bmp"};
+    QtFileOpenDialog dialog;
+    dialog.setCancelError(false);
+    dialog.setFilter(QString::fromLatin1(pictureFilter));
+    QString remembered;
+    for (int opening = 0; opening < names.size(); ++opening) {
+        dialog.setTitle(opening % 2 == 0 ? QStringLiteral("Open") : QStringLiteral("\u00d6ppna"));
+        const QString path = m_dir.filePath(names.at(opening));
+        QString focused, selected, text;
+        whenShown([&](QFileDialog *shown) {
+            auto *name = shown->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(QTest::qWaitForWindowActive(shown));
+            if (filledInWithoutFocus && !remembered.isEmpty()) {
+                shown->findChild<QListView *>(QStringLiteral("listView"))->setFocus();
+                name->setText(QFileInfo(remembered).fileName());
+                name->setFocus(Qt::ActiveWindowFocusReason);
+            }
+            QTest::qWait(50); // the queued work of the opening
+            focused =
+                QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            selected = name->selectedText();
+            text = name->text();
+            QTest::keyClicks(name, path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QVERIFY(dialog.showOpen());
+        QCOMPARE(focused, QStringLiteral("fileNameEdit"));
+        QCOMPARE(selected, text);
+        if (!remembered.isEmpty())
+            QCOMPARE(text, QFileInfo(remembered).fileName());
+        QCOMPARE(dialog.fileName(), path);
+        remembered = path;
+    }
+}
+
+// A name the program hands to the dialog, as a dropped picture does, is offered at the next
+// opening, selected.
+void TestFileOpenDialog::rememberedNameGivenByTheProgram()
+{
+    QtFileOpenDialog dialog;
+    dialog.setFileName(m_dir.filePath(QStringLiteral("scan.Bmp")));
+    QString offered, selected, folder;
+    whenShown([&](QFileDialog *shown) {
+        auto *name = shown->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QTest::qWait(50);
+        offered = name->text();
+        selected = name->selectedText();
+        folder = shown->directory().absolutePath();
+        shown->reject();
+    });
+    QVERIFY(dialog.showOpen());
+    QCOMPARE(offered, QStringLiteral("scan.Bmp"));
+    QCOMPARE(selected, offered);
+    QCOMPARE(folder, QDir(m_dir.path()).absolutePath());
     QCOMPARE(dialog.fileName(), QString());
 }
 
