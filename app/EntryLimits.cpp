@@ -10,6 +10,13 @@
 
 void EntryLimits::apply(QLineEdit *field) const
 {
+    if (field->hasFocus() && isUnfinishedNumber(field->text()))
+        return;
+    finish(field);
+}
+
+void EntryLimits::finish(QLineEdit *field) const
+{
     if (!isNumber(field->text()))
         field->setText(defaultText);
     if (readNumber(field->text()).value_or(0) > upperLimit)

@@ -2,7 +2,6 @@
 
 #include "about/BrowserLaunch.h"
 #include "about/MakerInfo.h"
-#include "app/EntryLimits.h"
 #include "app/LabelFit.h"
 #include "app/PickOnlyList.h"
 #include "app/PictureBox.h"
@@ -159,6 +158,7 @@ Form1::Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences
     buildMenus();
     buildSlots(client);
     buildFooter(client);
+    buildEntryLimits();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     Form_Load();
@@ -320,6 +320,28 @@ void Form1::mnuExit_Click()
     QApplication::exit(0);
 }
 
+void Form1::buildEntryLimits()
+{
+    m_entryLimits = {
+        {txtLeftWidth, {sizeDefault, EntryLimits::Preview::Width, Image1}},
+        {txtLeftHeight, {sizeDefault, EntryLimits::Preview::Height, Image1}},
+        {txtLeftX, {positionDefault}},
+        {txtLeftY, {positionDefault}},
+        {txtRightWidth, {sizeDefault, EntryLimits::Preview::Width, Image2}},
+        {txtRightHeight, {sizeDefault, EntryLimits::Preview::Height, Image2}},
+        {txtRightX, {positionDefault}},
+        {txtRightY, {positionDefault}},
+    };
+}
+
+void Form1::finishEntries(CoverSlot slot)
+{
+    const bool a = slot == CoverSlot::A;
+    for (QLineEdit *field : {a ? txtLeftWidth : txtRightWidth, a ? txtLeftHeight : txtRightHeight,
+                             a ? txtLeftX : txtRightX, a ? txtLeftY : txtRightY})
+        m_entryLimits.at(field).finish(field);
+}
+
 void Form1::connectHandlers()
 {
     // The field rules run from the first change on, not for the texts the window opens with.
@@ -331,6 +353,12 @@ void Form1::connectHandlers()
     connect(txtRightHeight, &QLineEdit::textChanged, this, &Form1::txtRightHeight_Change);
     connect(txtRightX, &QLineEdit::textChanged, this, &Form1::txtRightX_Change);
     connect(txtRightY, &QLineEdit::textChanged, this, &Form1::txtRightY_Change);
+    // Leaving a field or pressing Enter in it finishes a number left part-way.
+    for (const auto &entry : m_entryLimits) {
+        QLineEdit *const edit = entry.first;
+        connect(edit, &QLineEdit::editingFinished, this,
+                [this, edit] { m_entryLimits.at(edit).finish(edit); });
+    }
     connect(cboLeft, &QComboBox::activated, this, &Form1::cboLeft_Click);
     connect(cboRight, &QComboBox::activated, this, &Form1::cboRight_Click);
     connect(Image1, &PictureBox::clicked, this, &Form1::Image1_Click);
@@ -373,42 +401,42 @@ void Form1::setSlotBInUse(bool inUse)
 
 void Form1::txtLeftWidth_Change()
 {
-    EntryLimits{sizeDefault, EntryLimits::Preview::Width, Image1}.apply(txtLeftWidth);
+    m_entryLimits.at(txtLeftWidth).apply(txtLeftWidth);
 }
 
 void Form1::txtLeftHeight_Change()
 {
-    EntryLimits{sizeDefault, EntryLimits::Preview::Height, Image1}.apply(txtLeftHeight);
+    m_entryLimits.at(txtLeftHeight).apply(txtLeftHeight);
 }
 
 void Form1::txtLeftX_Change()
 {
-    EntryLimits{positionDefault}.apply(txtLeftX);
+    m_entryLimits.at(txtLeftX).apply(txtLeftX);
 }
 
 void Form1::txtLeftY_Change()
 {
-    EntryLimits{positionDefault}.apply(txtLeftY);
+    m_entryLimits.at(txtLeftY).apply(txtLeftY);
 }
 
 void Form1::txtRightWidth_Change()
 {
-    EntryLimits{sizeDefault, EntryLimits::Preview::Width, Image2}.apply(txtRightWidth);
+    m_entryLimits.at(txtRightWidth).apply(txtRightWidth);
 }
 
 void Form1::txtRightHeight_Change()
 {
-    EntryLimits{sizeDefault, EntryLimits::Preview::Height, Image2}.apply(txtRightHeight);
+    m_entryLimits.at(txtRightHeight).apply(txtRightHeight);
 }
 
 void Form1::txtRightX_Change()
 {
-    EntryLimits{positionDefault}.apply(txtRightX);
+    m_entryLimits.at(txtRightX).apply(txtRightX);
 }
 
 void Form1::txtRightY_Change()
 {
-    EntryLimits{positionDefault}.apply(txtRightY);
+    m_entryLimits.at(txtRightY).apply(txtRightY);
 }
 
 void Form1::Image1_Click()
@@ -451,18 +479,22 @@ SlotInputs Form1::printSlot(CoverSlot slot) const
 
 void Form1::cmdLeftPrint_Click()
 {
+    finishEntries(CoverSlot::A);
     PrintJob(m_services.dlgPrinter, m_services.printer, m_services.messages)
         .run({printSlot(CoverSlot::A)});
 }
 
 void Form1::cmdRightPrint_Click()
 {
+    finishEntries(CoverSlot::B);
     PrintJob(m_services.dlgPrinter, m_services.printer, m_services.messages)
         .run({printSlot(CoverSlot::B)});
 }
 
 void Form1::cmdBothPrint_Click()
 {
+    finishEntries(CoverSlot::A);
+    finishEntries(CoverSlot::B);
     PrintJob(m_services.dlgPrinter, m_services.printer, m_services.messages)
         .run({printSlot(CoverSlot::A), printSlot(CoverSlot::B)});
 }

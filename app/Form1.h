@@ -5,11 +5,14 @@
 #include "about/frmAbout.h"
 #include "app/CoverCatalogue.h"
 #include "app/CoverSelection.h"
+#include "app/EntryLimits.h"
 #include "app/Services.h"
 #include "platform/WindowLife.h"
 #include "print/SlotInputs.h"
 
 #include <QMainWindow>
+
+#include <map>
 
 class frmInstallning;
 class PictureBox;
@@ -42,6 +45,9 @@ private:
     void cboLeft_Click();
     void cboRight_Click();
     void setSlotBInUse(bool inUse);
+    void buildEntryLimits();
+    // The whole rule on a slot's fields, so that a print reads finished numbers.
+    void finishEntries(CoverSlot slot);
     void txtLeftWidth_Change();
     void txtLeftHeight_Change();
     void txtLeftX_Change();
@@ -67,6 +73,7 @@ private:
     }};
     CoverCatalogue m_catalogue{QStringList()};
     CoverSelection m_coverSelection;
+    std::map<QLineEdit *, EntryLimits> m_entryLimits;
 
     QComboBox *cboLeft = nullptr;
     QComboBox *cboRight = nullptr;

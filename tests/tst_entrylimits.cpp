@@ -2,6 +2,7 @@
 #include "support/SettingsFolder.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTestEventList>
 
@@ -11,10 +12,13 @@ class TestEntryLimits : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup() { initTestCase(); }
     void typing_data();
     void typing();
     void setByTheProgram_data();
     void setByTheProgram();
+    void typingWithTheFocus_data();
+    void typingWithTheFocus();
 
 private:
     static QTestEventList replaceWith(const QString &text);
@@ -184,6 +188,139 @@ void TestEntryLimits::setByTheProgram()
             field.endsWith(QLatin1String("Width")) ? preview->width() : preview->height();
         QCOMPARE(side, previewSide);
     }
+}
+
+namespace {
+// How the user is done with a field.
+enum class Leave { Tab, Enter, PrintWithoutLeaving };
+} // namespace
+Q_DECLARE_METATYPE(Leave)
+
+void TestEntryLimits::typingWithTheFocus_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("typed"); // the text while the field still has the focus
+    QTest::addColumn<Leave>("leave");
+    QTest::addColumn<QString>("text"); // the text once the field is done
+    // The slot's preview side for a width or height field, in pixels: while typing, then done.
+    QTest::addColumn<int>("previewTyped");
+    QTest::addColumn<int>("previewDone");
+
+    auto endBackspace = [](const QString &then) {
+        QTestEventList events;
+        events.addKeyClick(Qt::Key_End);
+        events.addKeyClick(Qt::Key_Backspace);
+        events.addKeyClicks(then);
+        return events;
+    };
+    QTestEventList backspacedToNothing = replaceWith(QStringLiteral("11,5"));
+    for (int i = 0; i < 4; ++i)
+        backspacedToNothing.addKeyClick(Qt::Key_Backspace);
+    backspacedToNothing.addKeyClicks(QStringLiteral("9"));
+    QTestEventList backspacedToNothingAlone = replaceWith(QStringLiteral("11,5"));
+    for (int i = 0; i < 4; ++i)
+        backspacedToNothingAlone.addKeyClick(Qt::Key_Backspace);
+
+    const int none = -1;
+    const int layout = layoutPreview;
+    for (const char *locale : {"en_US", "sv_SE", "de_CH", "C"}) {
+        auto row = [locale](const char *name) -> QTestData & {
+            return QTest::addRow("%s: %s", locale, name) << QString::fromLatin1(locale);
+        };
+        row("-2 into X") << "txtLeftX" << replaceWith("-2") << "-2" << Leave::Tab << "-2" << none
+                         << none;
+        row(",5 into Y") << "txtLeftY" << replaceWith(",5") << ",5" << Leave::Tab << ",5" << none
+                         << none;
+        row("-,5 into slot B's Y")
+            << "txtRightY" << replaceWith("-,5") << "-,5" << Leave::Enter << "-,5" << none << none;
+        row("2,5 into width") << "txtLeftWidth" << replaceWith("2,5") << "2,5" << Leave::Tab
+                              << "2,5" << 38 << 38;
+        row(".5 into slot B's height")
+            << "txtRightHeight" << replaceWith(".5") << ".5" << Leave::Tab << ".5" << 8 << 8;
+        row("X 4, End, Backspace, 5")
+            << "txtLeftX" << endBackspace("5") << "5" << Leave::Tab << "5" << none << none;
+        row("width 12, End, Backspace twice, 9") << "txtLeftWidth" << [] {
+            QTestEventList events;
+            events.addKeyClick(Qt::Key_End);
+            events.addKeyClick(Qt::Key_Backspace);
+            events.addKeyClick(Qt::Key_Backspace);
+            events.addKeyClicks(QStringLiteral("9"));
+            return events;
+        }() << "9" << Leave::Tab << "9" << 135 << 135;
+        row("Y 11,5 backspaced to nothing, then 9")
+            << "txtLeftY" << backspacedToNothing << "9" << Leave::Tab << "9" << none << none;
+        row("emptied width keeps its preview, gets 12 when left")
+            << "txtLeftWidth" << backspacedToNothingAlone << "" << Leave::Tab << "12" << 15 << 180;
+        row("emptied X gets 1 on Enter")
+            << "txtRightX" << replaceWith("") << "" << Leave::Enter << "1" << none << none;
+        row("lone minus in height gets 12 when left")
+            << "txtRightHeight" << replaceWith("-") << "-" << Leave::Tab << "12" << layout << 180;
+        row("minus and separator in Y gets 1 on Enter")
+            << "txtLeftY" << replaceWith("-,") << "-," << Leave::Enter << "1" << none << none;
+        row("emptied X gets 1 before a print reads it")
+            << "txtLeftX" << replaceWith("") << "" << Leave::PrintWithoutLeaving << "1" << none
+            << none;
+        row("abc gives 1 at once")
+            << "txtLeftX" << replaceWith("abc") << "1" << Leave::Tab << "1" << none << none;
+        row("35 gives 30 at once")
+            << "txtLeftWidth" << replaceWith("35") << "30" << Leave::Tab << "30" << 450 << 450;
+        row("minus and letter gives 1 at once")
+            << "txtRightY" << replaceWith("-a") << "1" << Leave::Enter << "1" << none << none;
+    }
+}
+
+// Key by key into the field that has the keyboard focus, as the user types; then the user is
+// done with it.
+void TestEntryLimits::typingWithTheFocus()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, field);
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, typed);
+    QFETCH(Leave, leave);
+    QFETCH(QString, text);
+    QFETCH(int, previewTyped);
+    QFETCH(int, previewDone);
+
+    QLocale::setDefault(QLocale(locale));
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *edit = form.findChild<QLineEdit *>(field);
+    edit->setFocus();
+    QVERIFY(edit->hasFocus());
+    const bool slotA = field.startsWith(QLatin1String("txtLeft"));
+    const QWidget *preview = form.findChild<QWidget *>(slotA ? "Image1" : "Image2");
+    auto previewSide = [&] {
+        if (field.endsWith(QLatin1String("Width")))
+            return preview->width();
+        return field.endsWith(QLatin1String("Height")) ? preview->height() : -1;
+    };
+    keys.simulate(edit);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(previewSide(), previewTyped);
+
+    switch (leave) {
+    case Leave::Tab:
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(!edit->hasFocus());
+        break;
+    case Leave::Enter:
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(edit->hasFocus());
+        break;
+    case Leave::PrintWithoutLeaving:
+        form.findChild<QPushButton *>(slotA ? "cmdLeftPrint" : "cmdRightPrint")->click();
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(settings.printer.operations.value(1).section(QLatin1Char(' '), 0, 2),
+                 QStringLiteral("picture 567 567"));
+        break;
+    }
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(previewSide(), previewDone);
 }
 
 QTEST_MAIN(TestEntryLimits)
