@@ -38,3 +38,13 @@ LoadedPicture QtPictureLoader::load(const QString &path)
         return {QImage(), reader.errorString()};
     return {picture, QString()};
 }
+
+QStringList QtPictureLoader::suffixes() const
+{
+    QStringList result;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        result << QString::fromLatin1(format).toUpper();
+    result.removeDuplicates();
+    result.sort();
+    return result;
+}

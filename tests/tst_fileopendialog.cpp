@@ -1,5 +1,6 @@
 #include "app/PictureSelection.h"
 #include "platform/QtFileOpenDialog.h"
+#include "platform/QtPictureLoader.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +24,7 @@ private slots:
     void nameFilters_data();
     void nameFilters();
     void filterShownAndMatchedRegardlessOfCase();
+    void allPicturesListsEveryFormatTheLoaderReads();
     void keepsTheLastFileNameAndCancelChoosesNothing();
     void cancelReportedWhenAskedFor();
     void reopenedTypedPathReplacesTheRememberedName_data();
@@ -30,6 +32,7 @@ private slots:
     void rememberedNameGivenByTheProgram();
 
 private:
+    static QString filter() { return pictureFilter(QtPictureLoader().suffixes()); }
     // Runs act on the dialog once it is shown by the next showOpen().
     static void whenShown(std::function<void(QFileDialog *)> act);
     static QStringList listed(QFileDialog *dialog, int expected);
@@ -84,8 +87,9 @@ void TestFileOpenDialog::nameFilters_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("the picture filter")
-        << QString::fromLatin1(pictureFilter)
-        << QStringList{"Images (*.JPG;*.GIF;*.BMP) (*.JPG *.GIF *.BMP)", "All files(*.*) (*)"};
+        << pictureFilter({"BMP", "JPEG", "JPG", "PNG"})
+        << QStringList{"Images (*.JPG;*.GIF;*.BMP) (*.JPG *.GIF *.BMP)", "All files(*.*) (*)",
+                       "All pictures (*.BMP *.JPEG *.JPG *.PNG)"};
     QTest::newRow("one pair") << "Text|*.txt" << QStringList{"Text (*.txt)"};
     QTest::newRow("blanks and empty patterns")
         << "Pictures| *.png ;;*.jpg" << QStringList{"Pictures (*.png *.jpg)"};
@@ -104,9 +108,9 @@ void TestFileOpenDialog::filterShownAndMatchedRegardlessOfCase()
     QtFileOpenDialog dialog;
     dialog.setTitle(QStringLiteral("Open"));
     dialog.setCancelError(false);
-    dialog.setFilter(QString::fromLatin1(pictureFilter));
+    dialog.setFilter(filter());
     QString title;
-    QStringList shownFilters, pictures, everything;
+    QStringList shownFilters, pictures, everything, allPictures;
     whenShown([&](QFileDialog *shown) {
         title = shown->windowTitle();
         const auto *types = shown->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
@@ -116,25 +120,62 @@ void TestFileOpenDialog::filterShownAndMatchedRegardlessOfCase()
         pictures = listed(shown, 5);
         shown->selectNameFilter(shown->nameFilters().at(1));
         everything = listed(shown, 7);
+        shown->selectNameFilter(shown->nameFilters().at(2));
+        allPictures = listed(shown, 5);
         shown->reject();
     });
 
     QVERIFY(dialog.showOpen());
 
     QCOMPARE(title, QStringLiteral("Open"));
-    QCOMPARE(shownFilters, (QStringList{"Images (*.JPG;*.GIF;*.BMP)", "All files(*.*)"}));
+    QCOMPARE(shownFilters,
+             (QStringList{"Images (*.JPG;*.GIF;*.BMP)", "All files(*.*)", "All pictures"}));
     QCOMPARE(pictures,
              (QStringList{"PHOTO2.JPG", "Photo3.Jpg", "logo.gif", "photo.jpg", "scan.Bmp"}));
     QCOMPARE(everything, (QStringList{"PHOTO2.JPG", "Photo3.Jpg", "README", "logo.gif", "notes.txt",
                                       "photo.jpg", "scan.Bmp"}));
+    QCOMPARE(allPictures, pictures);
     QCOMPARE(dialog.fileName(), QString());
+}
+
+// "All pictures" shows a file of every format the loader reads, named in either case, and
+// nothing else.
+void TestFileOpenDialog::allPicturesListsEveryFormatTheLoaderReads()
+{
+    const QStringList suffixes = QtPictureLoader().suffixes();
+    for (const char *common : {"BMP", "GIF", "JPEG", "JPG", "PNG"})
+        QVERIFY2(suffixes.contains(QLatin1String(common)), common);
+    QTemporaryDir folder;
+    QStringList expected;
+    for (const QString &suffix : suffixes) {
+        expected << QStringLiteral("lower.") + suffix.toLower() << QStringLiteral("UPPER.") + suffix
+                 << QStringLiteral("Mixed.") + suffix.left(1) + suffix.mid(1).toLower();
+    }
+    expected.removeDuplicates();
+    for (const QString &name : expected + QStringList{"notes.txt", "README", "picture.jpg.txt"}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    expected.sort();
+
+    QtFileOpenDialog dialog;
+    dialog.setFilter(filter());
+    QStringList shown;
+    whenShown([&](QFileDialog *open) {
+        open->setDirectory(folder.path());
+        open->selectNameFilter(open->nameFilters().at(2));
+        shown = listed(open, int(expected.size()));
+        open->reject();
+    });
+    dialog.showOpen();
+    QCOMPARE(shown, expected);
 }
 
 void TestFileOpenDialog::keepsTheLastFileNameAndCancelChoosesNothing()
 {
     QtFileOpenDialog dialog;
     dialog.setCancelError(false);
-    dialog.setFilter(QString::fromLatin1(pictureFilter));
+    dialog.setFilter(filter());
     const QString chosen = m_dir.filePath(QStringLiteral("logo.gif"));
 
     whenShown([&](QFileDialog *shown) {
@@ -193,7 +234,7 @@ void TestFileOpenDialog::reopenedTypedPathReplacesTheRememberedName()
                             "logo.gif",  "photo.jpg", "Photo3.Jpg", "scan.Bmp"};
     QtFileOpenDialog dialog;
     dialog.setCancelError(false);
-    dialog.setFilter(QString::fromLatin1(pictureFilter));
+    dialog.setFilter(filter());
     QString remembered;
     for (int opening = 0; opening < names.size(); ++opening) {
         dialog.setTitle(opening % 2 == 0 ? QStringLiteral("Open") : QStringLiteral("\u00d6ppna"));

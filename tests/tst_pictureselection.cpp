@@ -84,8 +84,17 @@ void TestPictureSelection::click()
     QCOMPARE(settings.fileDialog.shown.size(), 1);
     const ScriptedFileDialog::Shown shown = settings.fileDialog.shown.first();
     QCOMPARE(shown.title, title);
-    QCOMPARE(shown.filter,
-             QStringLiteral("Images (*.JPG;*.GIF;*.BMP)|*.JPG;*.GIF;*.BMP|All files(*.*)|*.*"));
+    // The design's two entries first and unchanged, then every format the loader reads.
+    const QString designed =
+        QStringLiteral("Images (*.JPG;*.GIF;*.BMP)|*.JPG;*.GIF;*.BMP|All files(*.*)|*.*|");
+    QVERIFY2(shown.filter.startsWith(designed), qPrintable(shown.filter));
+    const QStringList added = shown.filter.mid(designed.size()).split(QLatin1Char('|'));
+    QCOMPARE(added.size(), 2);
+    QCOMPARE(added.first(), QStringLiteral("All pictures"));
+    QStringList patterns;
+    for (const QString &suffix : settings.pictures.suffixes())
+        patterns << QStringLiteral("*.") + suffix;
+    QCOMPARE(added.last().split(QLatin1Char(';')), patterns);
     QVERIFY(!shown.cancelError);
 
     if (picture.isEmpty())
