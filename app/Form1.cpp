@@ -183,6 +183,7 @@ void Form1::buildSlots(QWidget *client)
 
         image = place(new PictureBox(client), QString::fromUtf8(imageName), s.image);
         image->setPicture(QImage(QStringLiteral(":/placeholder.jpg")));
+        image->setTakesFileDrops(true);
         image->setAccessibleName(
             QStringLiteral("Picture of %1, click to choose a picture").arg(slotName));
 
@@ -363,6 +364,8 @@ void Form1::connectHandlers()
     connect(cboRight, &QComboBox::activated, this, &Form1::cboRight_Click);
     connect(Image1, &PictureBox::clicked, this, &Form1::Image1_Click);
     connect(Image2, &PictureBox::clicked, this, &Form1::Image2_Click);
+    connect(Image1, &PictureBox::fileDropped, this, &Form1::Image1_Drop);
+    connect(Image2, &PictureBox::fileDropped, this, &Form1::Image2_Drop);
 }
 
 void Form1::cboLeft_Click()
@@ -449,6 +452,17 @@ void Form1::Image2_Click()
 {
     choosePicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, Image2,
                   QStringLiteral("\u00d6ppna"));
+}
+
+void Form1::Image1_Drop(const QString &path)
+{
+    dropPicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, Image1, path);
+}
+
+// While slot B is out of use its picture is hidden, so no drop reaches it.
+void Form1::Image2_Drop(const QString &path)
+{
+    dropPicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, Image2, path);
 }
 
 void Form1::mnuHelpIE_Click()

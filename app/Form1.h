@@ -58,6 +58,8 @@ private:
     void txtRightY_Change();
     void Image1_Click();
     void Image2_Click();
+    void Image1_Drop(const QString &path);
+    void Image2_Drop(const QString &path);
     void mnuHelpIE_Click();
     void mnuAbout_Click();
     void imgWebLink_Click();
