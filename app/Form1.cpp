@@ -193,8 +193,9 @@ void Form1::buildSlots(QWidget *client)
         makePickOnly(combo);
         combo->setAccessibleName(QStringLiteral("Cover type of %1").arg(slotName));
 
-        addLabel(client, s.labelNames[0], "Size (cm)", s.sizeLabel);
-        addLabel(client, s.labelNames[1], "Print position(cm)", s.positionLabel);
+        fitLabelRow({addLabel(client, s.labelNames[0], "Size (cm)", s.sizeLabel),
+                     addLabel(client, s.labelNames[1], "Print position(cm)", s.positionLabel)},
+                    client->width());
         addLabel(client, s.labelNames[2], "Height:", s.heightLabel, right);
         addLabel(client, s.labelNames[3], "Width:", s.widthLabel, right);
         addLabel(client, s.labelNames[4], "X:", s.xLabel, right);

@@ -77,12 +77,15 @@ void frmInstallning::buildGrid()
         previous = next;
     };
 
+    QList<QLabel *> headers;
     for (const Column &column : columns) {
         auto *label = new QLabel(QString::fromUtf8(column.caption), this);
         label->setObjectName(QString::fromUtf8(column.labelName));
         label->setGeometry(Twips::rect(column.labelLeft, 120, column.labelWidth, 255));
         fitLabelToText(label);
+        headers << label;
     }
+    fitLabelRow(headers, width());
     for (int n = 1; n <= rowCount; ++n) {
         for (int c = 0; c < int(std::size(columns)); ++c) {
             const Column &column = columns[c];
