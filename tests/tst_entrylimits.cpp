@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 #include "support/SettingsFolder.h"
+#include "support/TypedKeys.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,11 +22,13 @@ private slots:
     void typingWithTheFocus();
 
 private:
-    static QTestEventList replaceWith(const QString &text);
     static QTestEventList typeThenPrefix(const QString &text, const QString &prefix);
 };
 
 namespace {
+using TypedKeys::fromEnd;
+using TypedKeys::replacing;
+
 // The preview of 2715 twips the window opens with, at 15 twips a pixel.
 constexpr int layoutPreview = 181;
 } // namespace
@@ -35,22 +38,10 @@ void TestEntryLimits::initTestCase()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
-// Select all, then type text over it; the empty text is a Backspace.
-QTestEventList TestEntryLimits::replaceWith(const QString &text)
-{
-    QTestEventList events;
-    events.addKeyClick(Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        events.addKeyClick(Qt::Key_Backspace);
-    else
-        events.addKeyClicks(text);
-    return events;
-}
-
 // A sign typed in front of digits already there, the way a negative number can be typed.
 QTestEventList TestEntryLimits::typeThenPrefix(const QString &text, const QString &prefix)
 {
-    QTestEventList events = replaceWith(text);
+    QTestEventList events = replacing(text);
     events.addKeyClick(Qt::Key_Home);
     events.addKeyClicks(prefix);
     return events;
@@ -67,32 +58,32 @@ void TestEntryLimits::typing_data()
 
     const QSize layout(layoutPreview, layoutPreview);
     QTest::newRow("left width cleared gives 12")
-        << "txtLeftWidth" << replaceWith("") << "12" << QSize(180, layoutPreview);
-    QTest::newRow("right Y cleared gives 1") << "txtRightY" << replaceWith("") << "1" << layout;
-    QTest::newRow("abc into left X gives 1") << "txtLeftX" << replaceWith("abc") << "1" << layout;
-    QTest::newRow("abc into right Y gives 1") << "txtRightY" << replaceWith("abc") << "1" << layout;
+        << "txtLeftWidth" << replacing("") << "12" << QSize(180, layoutPreview);
+    QTest::newRow("right Y cleared gives 1") << "txtRightY" << replacing("") << "1" << layout;
+    QTest::newRow("abc into left X gives 1") << "txtLeftX" << replacing("abc") << "1" << layout;
+    QTest::newRow("abc into right Y gives 1") << "txtRightY" << replacing("abc") << "1" << layout;
     QTest::newRow("abc into left width gives 12")
-        << "txtLeftWidth" << replaceWith("abc") << "12" << QSize(180, layoutPreview);
+        << "txtLeftWidth" << replacing("abc") << "12" << QSize(180, layoutPreview);
     QTest::newRow("abc into right height gives 12")
-        << "txtRightHeight" << replaceWith("abc") << "12" << QSize(layoutPreview, 180);
+        << "txtRightHeight" << replacing("abc") << "12" << QSize(layoutPreview, 180);
     QTest::newRow("letter after digits gives the default")
-        << "txtLeftHeight" << replaceWith("7x") << "12" << QSize(layoutPreview, 180);
-    QTest::newRow("30 stays") << "txtLeftWidth" << replaceWith("30") << "30"
+        << "txtLeftHeight" << replacing("7x") << "12" << QSize(layoutPreview, 180);
+    QTest::newRow("30 stays") << "txtLeftWidth" << replacing("30") << "30"
                               << QSize(450, layoutPreview);
     QTest::newRow("31 becomes 30 on the second key")
-        << "txtLeftHeight" << replaceWith("31") << "30" << QSize(layoutPreview, 450);
+        << "txtLeftHeight" << replacing("31") << "30" << QSize(layoutPreview, 450);
     QTest::newRow("30,5 becomes 30")
-        << "txtRightWidth" << replaceWith("30,5") << "30" << QSize(450, layoutPreview);
-    QTest::newRow("30.5 becomes 30 in X") << "txtRightX" << replaceWith("30.5") << "30" << layout;
-    QTest::newRow("99 in Y becomes 30") << "txtLeftY" << replaceWith("99") << "30" << layout;
+        << "txtRightWidth" << replacing("30,5") << "30" << QSize(450, layoutPreview);
+    QTest::newRow("30.5 becomes 30 in X") << "txtRightX" << replacing("30.5") << "30" << layout;
+    QTest::newRow("99 in Y becomes 30") << "txtLeftY" << replacing("99") << "30" << layout;
     QTest::newRow("11,8 stays as typed")
-        << "txtLeftWidth" << replaceWith("11,8") << "11,8" << QSize(177, layoutPreview);
-    QTest::newRow("05 stays 05") << "txtRightHeight" << replaceWith("05") << "05"
+        << "txtLeftWidth" << replacing("11,8") << "11,8" << QSize(177, layoutPreview);
+    QTest::newRow("05 stays 05") << "txtRightHeight" << replacing("05") << "05"
                                  << QSize(layoutPreview, 75);
     QTest::newRow("zero width stays, preview 0 wide")
-        << "txtLeftWidth" << replaceWith("0") << "0" << QSize(0, layoutPreview);
+        << "txtLeftWidth" << replacing("0") << "0" << QSize(0, layoutPreview);
     QTest::newRow("zero height stays, preview 0 high")
-        << "txtRightHeight" << replaceWith("0") << "0" << QSize(layoutPreview, 0);
+        << "txtRightHeight" << replacing("0") << "0" << QSize(layoutPreview, 0);
     QTest::newRow("minus 2 in X stays") << "txtLeftX" << typeThenPrefix("2", "-") << "-2" << layout;
     QTest::newRow("minus 2 in Y stays")
         << "txtRightY" << typeThenPrefix("2", "-") << "-2" << layout;
@@ -101,7 +92,7 @@ void TestEntryLimits::typing_data()
     QTest::newRow("negative height stays, preview 0 high")
         << "txtRightHeight" << typeThenPrefix("2,5", "-") << "-2,5" << QSize(layoutPreview, 0);
     QTest::newRow("sixth character is not taken")
-        << "txtLeftWidth" << replaceWith("1,2345") << "1,234" << QSize(19, layoutPreview);
+        << "txtLeftWidth" << replacing("1,2345") << "1,234" << QSize(19, layoutPreview);
 }
 
 void TestEntryLimits::typing()
@@ -208,20 +199,10 @@ void TestEntryLimits::typingWithTheFocus_data()
     QTest::addColumn<int>("previewTyped");
     QTest::addColumn<int>("previewDone");
 
-    auto endBackspace = [](const QString &then) {
-        QTestEventList events;
-        events.addKeyClick(Qt::Key_End);
-        events.addKeyClick(Qt::Key_Backspace);
-        events.addKeyClicks(then);
-        return events;
-    };
-    QTestEventList backspacedToNothing = replaceWith(QStringLiteral("11,5"));
-    for (int i = 0; i < 4; ++i)
-        backspacedToNothing.addKeyClick(Qt::Key_Backspace);
-    backspacedToNothing.addKeyClicks(QStringLiteral("9"));
-    QTestEventList backspacedToNothingAlone = replaceWith(QStringLiteral("11,5"));
-    for (int i = 0; i < 4; ++i)
-        backspacedToNothingAlone.addKeyClick(Qt::Key_Backspace);
+    QTestEventList backspacedToNothing = replacing(QStringLiteral("11,5"));
+    TypedKeys::addFromEnd(backspacedToNothing, 4, QStringLiteral("9"));
+    QTestEventList backspacedToNothingAlone = replacing(QStringLiteral("11,5"));
+    TypedKeys::addFromEnd(backspacedToNothingAlone, 4, QString());
 
     const int none = -1;
     const int layout = layoutPreview;
@@ -229,45 +210,39 @@ void TestEntryLimits::typingWithTheFocus_data()
         auto row = [locale](const char *name) -> QTestData & {
             return QTest::addRow("%s: %s", locale, name) << QString::fromLatin1(locale);
         };
-        row("-2 into X") << "txtLeftX" << replaceWith("-2") << "-2" << Leave::Tab << "-2" << none
+        row("-2 into X") << "txtLeftX" << replacing("-2") << "-2" << Leave::Tab << "-2" << none
                          << none;
-        row(",5 into Y") << "txtLeftY" << replaceWith(",5") << ",5" << Leave::Tab << ",5" << none
+        row(",5 into Y") << "txtLeftY" << replacing(",5") << ",5" << Leave::Tab << ",5" << none
                          << none;
         row("-,5 into slot B's Y")
-            << "txtRightY" << replaceWith("-,5") << "-,5" << Leave::Enter << "-,5" << none << none;
-        row("2,5 into width") << "txtLeftWidth" << replaceWith("2,5") << "2,5" << Leave::Tab
-                              << "2,5" << 38 << 38;
+            << "txtRightY" << replacing("-,5") << "-,5" << Leave::Enter << "-,5" << none << none;
+        row("2,5 into width") << "txtLeftWidth" << replacing("2,5") << "2,5" << Leave::Tab << "2,5"
+                              << 38 << 38;
         row(".5 into slot B's height")
-            << "txtRightHeight" << replaceWith(".5") << ".5" << Leave::Tab << ".5" << 8 << 8;
+            << "txtRightHeight" << replacing(".5") << ".5" << Leave::Tab << ".5" << 8 << 8;
         row("X 4, End, Backspace, 5")
-            << "txtLeftX" << endBackspace("5") << "5" << Leave::Tab << "5" << none << none;
-        row("width 12, End, Backspace twice, 9") << "txtLeftWidth" << [] {
-            QTestEventList events;
-            events.addKeyClick(Qt::Key_End);
-            events.addKeyClick(Qt::Key_Backspace);
-            events.addKeyClick(Qt::Key_Backspace);
-            events.addKeyClicks(QStringLiteral("9"));
-            return events;
-        }() << "9" << Leave::Tab << "9" << 135 << 135;
+            << "txtLeftX" << fromEnd(1, "5") << "5" << Leave::Tab << "5" << none << none;
+        row("width 12, End, Backspace twice, 9")
+            << "txtLeftWidth" << fromEnd(2, "9") << "9" << Leave::Tab << "9" << 135 << 135;
         row("Y 11,5 backspaced to nothing, then 9")
             << "txtLeftY" << backspacedToNothing << "9" << Leave::Tab << "9" << none << none;
         row("emptied width keeps its preview, gets 12 when left")
             << "txtLeftWidth" << backspacedToNothingAlone << "" << Leave::Tab << "12" << 15 << 180;
         row("emptied X gets 1 on Enter")
-            << "txtRightX" << replaceWith("") << "" << Leave::Enter << "1" << none << none;
+            << "txtRightX" << replacing("") << "" << Leave::Enter << "1" << none << none;
         row("lone minus in height gets 12 when left")
-            << "txtRightHeight" << replaceWith("-") << "-" << Leave::Tab << "12" << layout << 180;
+            << "txtRightHeight" << replacing("-") << "-" << Leave::Tab << "12" << layout << 180;
         row("minus and separator in Y gets 1 on Enter")
-            << "txtLeftY" << replaceWith("-,") << "-," << Leave::Enter << "1" << none << none;
+            << "txtLeftY" << replacing("-,") << "-," << Leave::Enter << "1" << none << none;
         row("emptied X gets 1 before a print reads it")
-            << "txtLeftX" << replaceWith("") << "" << Leave::PrintWithoutLeaving << "1" << none
+            << "txtLeftX" << replacing("") << "" << Leave::PrintWithoutLeaving << "1" << none
             << none;
         row("abc gives 1 at once")
-            << "txtLeftX" << replaceWith("abc") << "1" << Leave::Tab << "1" << none << none;
+            << "txtLeftX" << replacing("abc") << "1" << Leave::Tab << "1" << none << none;
         row("35 gives 30 at once")
-            << "txtLeftWidth" << replaceWith("35") << "30" << Leave::Tab << "30" << 450 << 450;
+            << "txtLeftWidth" << replacing("35") << "30" << Leave::Tab << "30" << 450 << 450;
         row("minus and letter gives 1 at once")
-            << "txtRightY" << replaceWith("-a") << "1" << Leave::Enter << "1" << none << none;
+            << "txtRightY" << replacing("-a") << "1" << Leave::Enter << "1" << none << none;
     }
 }
 

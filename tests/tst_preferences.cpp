@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "platform/Twips.h"
 #include "support/SettingsFolder.h"
+#include "support/TypedKeys.h"
 #include "support/WriteTrouble.h"
 
 #include <QAction>
@@ -211,38 +212,27 @@ void TestPreferences::sizeRuleWithTheFocus_data()
     QTest::addColumn<Done>("done");
     QTest::addColumn<QString>("expected"); // in the field, or saved
 
-    auto replacedBy = [](const QString &text) {
-        QTestEventList events;
-        events.addKeyClick(Qt::Key_A, Qt::ControlModifier);
-        events.addKeyClicks(text);
-        return events;
-    };
-    auto endBackspace = [](const QString &then) {
-        QTestEventList events;
-        events.addKeyClick(Qt::Key_End);
-        events.addKeyClick(Qt::Key_Backspace);
-        events.addKeyClicks(then);
-        return events;
-    };
+    using TypedKeys::fromEnd;
+    using TypedKeys::replacing;
     for (const char *locale : {"sv_SE", "en_US", "de_CH", "C"}) {
         auto row = [locale](const char *name) -> QTestData & {
             return QTest::addRow("%s: %s", locale, name) << QString::fromLatin1(locale);
         };
-        row("height -5 typed") << false << replacedBy("-5") << "-5" << Done::Tab << "-5";
-        row("width ,5 typed") << true << replacedBy(",5") << ",5" << Done::Enter << ",5";
-        row("width 7, End, Backspace, 5") << true << endBackspace("5") << "5" << Done::Tab << "5";
+        row("height -5 typed") << false << replacing("-5") << "-5" << Done::Tab << "-5";
+        row("width ,5 typed") << true << replacing(",5") << ",5" << Done::Enter << ",5";
+        row("width 7, End, Backspace, 5") << true << fromEnd(1, "5") << "5" << Done::Tab << "5";
         row("height emptied becomes 0 when left")
-            << false << endBackspace("") << "" << Done::Tab << "0";
+            << false << fromEnd(1, "") << "" << Done::Tab << "0";
         row("width lone minus becomes 0 on Enter")
-            << true << replacedBy("-") << "-" << Done::Enter << "0";
+            << true << replacing("-") << "-" << Done::Enter << "0";
         row("height minus and comma saved as 0")
-            << false << replacedBy("-,") << "-," << Done::SaveWithoutLeaving << "0";
+            << false << replacing("-,") << "-," << Done::SaveWithoutLeaving << "0";
         row("width emptied saved as 0")
-            << true << endBackspace("") << "" << Done::SaveWithoutLeaving << "0";
+            << true << fromEnd(1, "") << "" << Done::SaveWithoutLeaving << "0";
         row("width 35 is cut to 30 at once")
-            << true << replacedBy("35") << "30" << Done::Tab << "30";
+            << true << replacing("35") << "30" << Done::Tab << "30";
         row("height letter becomes 0 at once")
-            << false << replacedBy("x") << "0" << Done::Tab << "0";
+            << false << replacing("x") << "0" << Done::Tab << "0";
     }
 }
 
