@@ -81,6 +81,10 @@ void TestLayout::captionsFullyVisible()
         shown = &about;
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown));
+    // The run is at 96 dpi, at the scale factor its environment asks for.
+    QCOMPARE(shown->logicalDpiX(), 96);
+    const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+    QCOMPARE(shown->devicePixelRatio(), scale.isEmpty() ? 1.0 : scale.toDouble());
 
     // Where captions may be: the window's client area, below the menu bar of the main window.
     QRect client = shown->rect();
