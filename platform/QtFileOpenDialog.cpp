@@ -125,6 +125,10 @@ bool QtFileOpenDialog::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, [this] { selectWholeName(); });
         return false;
     }
+    if (event->type() == QEvent::MouseButtonPress && watched == m_nameBox) {
+        m_untouched = false; // a click places the cursor to edit the name
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
 

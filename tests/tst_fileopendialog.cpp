@@ -30,6 +30,7 @@ private slots:
     void reopenedTypedPathReplacesTheRememberedName_data();
     void reopenedTypedPathReplacesTheRememberedName();
     void rememberedNameGivenByTheProgram();
+    void clickInTheNameThenTypeEdits();
 
 private:
     static QString filter() { return pictureFilter(QtPictureLoader().suffixes()); }
@@ -287,6 +288,26 @@ void TestFileOpenDialog::rememberedNameGivenByTheProgram()
     QCOMPARE(selected, offered);
     QCOMPARE(folder, QDir(m_dir.path()).absolutePath());
     QCOMPARE(dialog.fileName(), QString());
+}
+
+// A click in the name box places the cursor: what is typed then edits the remembered name.
+void TestFileOpenDialog::clickInTheNameThenTypeEdits()
+{
+    QtFileOpenDialog dialog;
+    dialog.setFileName(m_dir.filePath(QStringLiteral("logo.gif")));
+    QString edited;
+    whenShown([&](QFileDialog *shown) {
+        auto *name = shown->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QTest::qWait(50);
+        QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(name->width() - 4, name->height() / 2));
+        QTest::keyClicks(name, QStringLiteral("x"));
+        edited = name->text();
+        shown->reject();
+    });
+    dialog.showOpen();
+    QCOMPARE(edited, QStringLiteral("logo.gifx"));
 }
 
 QTEST_MAIN(TestFileOpenDialog)
