@@ -1,11 +1,11 @@
 #include "about/frmAbout.h"
 
-#include "about/BrowserLaunch.h"
-#include "about/MakerInfo.h"
-#include "app/LabelFit.h"
-#include "app/PictureBox.h"
-#include "app/WindowBackground.h"
-#include "platform/Twips.h"
+#include "core/BrowserLaunch.h"
+#include "core/MakerInfo.h"
+#include "core/Twips.h"
+#include "widgets/LabelFit.h"
+#include "widgets/PictureBox.h"
+#include "widgets/WindowBackground.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -2,9 +2,9 @@
 // The About window: the product's title, logo and description, its web site and the maker's
 // notice, with buttons to close it and to start the system information tool. Every text is
 // fixed; the window keeps no state.
-#include "about/SysInfoLauncher.h"
-#include "app/Services.h"
-#include "platform/WindowLife.h"
+#include "core/SysInfoLauncher.h"
+#include "services/Services.h"
+#include "widgets/WindowLife.h"
 
 class PictureBox;
 class QFrame;

@@ -3,7 +3,7 @@
 // exactly the picked text is applied, one after another in catalogue order, so the last equal
 // entry decides. Built-in entries bring their constants; a user cover type's values are read from
 // the store at the moment they are applied, saved or not.
-#include "app/CoverCatalogue.h"
+#include "core/CoverCatalogue.h"
 
 #include <functional>
 

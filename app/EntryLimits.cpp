@@ -1,7 +1,8 @@
 #include "app/EntryLimits.h"
 
-#include "app/NumberReading.h"
-#include "platform/Twips.h"
+#include "core/Length.h"
+#include "core/NumberReading.h"
+#include "widgets/FieldRuleEdit.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -10,24 +11,21 @@
 
 void EntryLimits::apply(QLineEdit *field) const
 {
-    if (field->hasFocus() && isUnfinishedNumber(field->text()))
+    if (isNumberBeingTyped(field))
         return;
     finish(field);
 }
 
 void EntryLimits::finish(QLineEdit *field) const
 {
-    if (!isNumber(field->text()))
-        field->setText(defaultText);
-    if (readNumber(field->text()).value_or(0) > upperLimit)
-        field->setText(QStringLiteral("30"));
+    applyFieldRule(FieldRule{defaultText}, field);
     if (previewSide == Preview::None || !preview)
         return;
 
     const auto twips =
         static_cast<float>(readNumber(field->text()).value_or(0) * previewTwipsPerCm);
     // The rules let zero and negative sizes through; the preview then shows nothing that way.
-    const int pixels = std::max(0, Twips::toPixels(twips));
+    const int pixels = std::max(0, Length::fromTwips(twips).pixels());
     if (previewSide == Preview::Width)
         preview->resize(pixels, preview->height());
     else

@@ -1,9 +1,8 @@
 #pragma once
 // The change rules of the main window's eight size and position fields. They run on every change
-// of a field's text, typed or set by the program: a text that is not a number becomes the field's
-// default, a value above 30 cm becomes "30", and a width or height field resizes the slot's
-// preview picture. A correction is itself a change, so the rules run again, to the end, on the
-// corrected text before the interrupted run goes on.
+// of a field's text, typed or set by the program: the field rule (see FieldRule), then a width or
+// height field resizes the slot's preview picture. A correction is itself a change, so the rules
+// run again, to the end, on the corrected text before the interrupted run goes on.
 //
 // While the user types, a text on its way to a number ("", "-", ",", "-,") stays as typed and the
 // preview keeps its size: correcting it at once would turn "-2" into "12". The whole rule runs on
@@ -17,7 +16,6 @@ struct EntryLimits
 {
     enum class Preview { None, Width, Height };
 
-    static constexpr double upperLimit = 30.0;
     // Preview twips per centimetre of printed size (about 0.4 of the printed size).
     static constexpr double previewTwipsPerCm = 225.0;
 

@@ -3,12 +3,12 @@
 // list, height, width and position fields in centimetres and frame and circle boxes, and the print
 // buttons. The slots' values live in these controls and nowhere else.
 #include "about/frmAbout.h"
-#include "app/CoverCatalogue.h"
 #include "app/CoverSelection.h"
 #include "app/EntryLimits.h"
-#include "app/Services.h"
-#include "platform/WindowLife.h"
-#include "print/SlotInputs.h"
+#include "core/CoverCatalogue.h"
+#include "core/SlotInputs.h"
+#include "services/Services.h"
+#include "widgets/WindowLife.h"
 
 #include <QMainWindow>
 

@@ -1,9 +1,9 @@
 #include "app/PictureSelection.h"
 
-#include "app/PictureBox.h"
-#include "platform/FileOpenDialog.h"
-#include "platform/MessageBox.h"
-#include "platform/PictureLoader.h"
+#include "services/FileOpenDialog.h"
+#include "services/MessageBox.h"
+#include "services/PictureLoader.h"
+#include "widgets/PictureBox.h"
 
 #include <QDir>
 

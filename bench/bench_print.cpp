@@ -3,8 +3,8 @@
 //   sleevit_bench_print picture OUT.jpg WIDTH HEIGHT   a photo-like JPEG
 //   sleevit_bench_print print OUT.pdf PICTURE_A [PICTURE_B]   slot A, or slots A and B on one page
 //   sleevit_bench_print psnr A B            peak signal-to-noise ratio of B against A, in dB
+#include "core/SlotRendering.h"
 #include "platform/QtPrinterService.h"
-#include "print/SlotRendering.h"
 
 #include <QGuiApplication>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 #include "platform/DesktopBrowser.h"
 
-#include "platform/ProcessStarter.h"
+#include "services/ProcessStarter.h"
 
 #include <QStandardPaths>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ProcessStarter.h"
+#include "services/ProcessStarter.h"
 
 // Starts the program detached, with its input and output on /dev/null, so a browser's or a tool's
 // chatter never reaches the terminal Sleevit was started from.

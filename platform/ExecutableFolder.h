@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ProgramFolder.h"
+#include "services/ProgramFolder.h"
 
 // The folder of the running executable, found from its own path, so that a copied program
 // folder works wherever it is put.

@@ -1,6 +1,6 @@
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
-#include "IniText.h"
+#include "core/IniText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #pragma once
-#include "IniProfile.h"
+#include "services/IniProfile.h"
 
 // The profile service over real files. A read that meets any trouble (no file, no access, bytes
 // that are not text) yields the default. A save reads the whole file, replaces the section in

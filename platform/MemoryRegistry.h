@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Registry.h"
+#include "services/Registry.h"
 
 #include <QByteArray>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/MessageBox.h"
+#include "services/MessageBox.h"
 
 class QtMessageBox final : public MessageBox
 {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/PictureLoader.h"
+#include "services/PictureLoader.h"
 
 // Reads a picture with Qt's image readers, turned upright by its EXIF orientation. Large photos
 // load: the decoding limit is raised to fit at least maxMegapixels at four bytes a pixel.

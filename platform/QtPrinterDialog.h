@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/PrinterDialog.h"
+#include "services/PrinterDialog.h"
 
 class QPrinter;
 class QWidget;

@@ -1,29 +1,19 @@
 #include "platform/QtPrinterService.h"
 
-#include <QFile>
+#include "core/Length.h"
+
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cerrno>
+
 namespace {
 constexpr int twipsUnit = 1;
-constexpr double twipsPerInch = 1440;
 // Qt's CUPS print engine takes the job's options as a list: name, value, name, value...
 constexpr auto cupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
-// Pictures are opaque: transparent parts print white, never what lies beneath.
-QImage opaque(const QImage &picture)
-{
-    if (!picture.hasAlphaChannel())
-        return picture;
-    QImage flat(picture.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, picture);
-    return flat;
-}
 } // namespace
 
 QtPrinterService::QtPrinterService(QPrinter &printer)
@@ -42,31 +32,25 @@ bool QtPrinterService::drawPicture(const QImage &picture, float x, float y, doub
 {
     if (picture.isNull())
         return fail(QStringLiteral("The slot has no picture to print."));
-    m_page.append({Drawing::Kind::Picture, QRectF(x, y, width, height), opaque(picture), {}});
+    m_page.addPicture(picture, QRectF(x, y, width, height));
     return true;
 }
 
 bool QtPrinterService::drawBox(float x1, float y1, float x2, float y2, int colour)
 {
-    m_page.append({Drawing::Kind::Box,
-                   QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(),
-                   {},
-                   QColor(QRgb(colour))});
+    m_page.addBox(QPointF(x1, y1), QPointF(x2, y2), colour);
     return true;
 }
 
 bool QtPrinterService::drawCircle(float centreX, float centreY, float radius)
 {
-    const QPointF centre(centreX, centreY);
-    const QPointF corner(radius, radius);
-    m_page.append(
-        {Drawing::Kind::Circle, QRectF(centre - corner, centre + corner), {}, QColor(Qt::black)});
+    m_page.addCircle(QPointF(centreX, centreY), radius);
     return true;
 }
 
 bool QtPrinterService::endDocument()
 {
-    const QList<Drawing> page = std::exchange(m_page, {});
+    PageRenderer page = std::exchange(m_page, {});
     m_error.clear();
 
     if (const QString reason = unavailableReason(); !reason.isEmpty())
@@ -76,19 +60,12 @@ bool QtPrinterService::endDocument()
     m_printer.setFullPage(true);
     keepPrintedSize();
     QPainter painter;
-    if (!painter.begin(&m_printer)) {
-        if (m_printer.outputFormat() == QPrinter::PdfFormat) {
-            QFile file(m_printer.outputFileName());
-            file.open(QIODevice::WriteOnly);
-            return fail(QStringLiteral("Cannot write \"%1\": %2")
-                            .arg(QFileInfo(file).absoluteFilePath(), file.errorString()));
-        }
-        return fail(QStringLiteral("The printer \"%1\" could not start the page.")
-                        .arg(m_printer.printerName()));
-    }
-    painter.scale(m_printer.logicalDpiX() / twipsPerInch, m_printer.logicalDpiY() / twipsPerInch);
-    for (const Drawing &drawing : page)
-        paint(painter, drawing);
+    if (!painter.begin(&m_printer))
+        return fail(cannotStartReason());
+    const QSizeF paper =
+        m_printer.pageLayout().fullRect(QPageLayout::Inch).size() * Length::twipsPerInch;
+    page.paint(&painter, paper,
+               PageRenderer::twipsToDevice(m_printer.logicalDpiX(), m_printer.logicalDpiY()));
     if (!painter.end())
         return fail(QStringLiteral("The printer \"%1\" could not finish the page.")
                         .arg(m_printer.printerName()));
@@ -104,6 +81,29 @@ bool QtPrinterService::fail(const QString &reason)
 {
     m_error = reason;
     return false;
+}
+
+// Says why the page could not start without touching the output: opening a PDF file only to
+// read its error would empty a file the user may want to keep.
+QString QtPrinterService::cannotStartReason() const
+{
+    if (m_printer.outputFormat() != QPrinter::PdfFormat)
+        return QStringLiteral("The printer \"%1\" could not start the page.")
+            .arg(m_printer.printerName());
+    const QFileInfo file(m_printer.outputFileName());
+    const QFileInfo folder(file.absolutePath());
+    int reason = 0;
+    if (!folder.exists())
+        reason = ENOENT;
+    else if (!folder.isDir())
+        reason = ENOTDIR;
+    else if (file.isDir())
+        reason = EISDIR;
+    else if (file.exists() ? !file.isWritable() : !folder.isWritable())
+        reason = EACCES;
+    const QString why =
+        reason ? qt_error_string(reason) : QStringLiteral("the file could not be written");
+    return QStringLiteral("Cannot write \"%1\": %2").arg(file.absoluteFilePath(), why);
 }
 
 // A queue removed after the dialog would otherwise swallow the page without a word.
@@ -132,25 +132,4 @@ void QtPrinterService::keepPrintedSize()
             options << QLatin1String(name) << QLatin1String(value);
     }
     engine->setProperty(cupsOptionsKey, options);
-}
-
-void QtPrinterService::paint(QPainter &painter, const Drawing &drawing) const
-{
-    switch (drawing.kind) {
-    case Drawing::Kind::Picture:
-        painter.drawImage(drawing.rect, drawing.picture);
-        break;
-    case Drawing::Kind::Box:
-    case Drawing::Kind::Circle: {
-        QPen pen(drawing.colour, penWidthTwips);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        if (drawing.kind == Drawing::Kind::Box)
-            painter.drawRect(drawing.rect);
-        else
-            painter.drawEllipse(drawing.rect);
-        break;
-    }
-    }
 }

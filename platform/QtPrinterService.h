@@ -1,16 +1,12 @@
 #pragma once
-#include "platform/PrinterService.h"
+#include "core/PageRenderer.h"
+#include "services/PrinterService.h"
 
-#include <QColor>
-#include <QList>
-#include <QRectF>
-
-class QPainter;
 class QPrinter;
 
 // Prints on the QPrinter that the printer dialog set up. The drawings of a page are collected and
-// painted in one go at endDocument(), full page at the printer's own resolution, so a failed
-// command leaves nothing on the printer.
+// handed to PageRenderer in one go at endDocument(), full page at the printer's own resolution, so
+// a failed command leaves nothing on the printer.
 class QtPrinterService final : public PrinterService
 {
 public:
@@ -24,24 +20,13 @@ public:
     void abortDocument() override;
     QString errorString() const override { return m_error; }
 
-    // Outlines are this wide: 0.18 mm, thin but plainly visible on paper.
-    static constexpr double penWidthTwips = 10;
-
 private:
-    struct Drawing
-    {
-        enum class Kind { Picture, Box, Circle } kind;
-        QRectF rect; // twips; a circle's bounding square
-        QImage picture;
-        QColor colour;
-    };
-
     bool fail(const QString &reason);
     QString unavailableReason() const;
+    QString cannotStartReason() const;
     void keepPrintedSize();
-    void paint(QPainter &painter, const Drawing &drawing) const;
 
     QPrinter &m_printer;
-    QList<Drawing> m_page;
+    PageRenderer m_page;
     QString m_error;
 };

@@ -1,6 +1,6 @@
 #include "platform/SystemToolRegistry.h"
 
-#include "platform/SystemInfoKeys.h"
+#include "services/SystemInfoKeys.h"
 
 #include <QStandardPaths>
 

@@ -1,11 +1,12 @@
 #include "settings/frmInstallning.h"
 
-#include "app/LabelFit.h"
-#include "app/NumberReading.h"
-#include "app/WindowBackground.h"
-#include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Twips.h"
+#include "core/Twips.h"
+#include "core/UserTypesFile.h"
+#include "services/MessageBox.h"
+#include "services/ProgramFolder.h"
+#include "widgets/FieldRuleEdit.h"
+#include "widgets/LabelFit.h"
+#include "widgets/WindowBackground.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -17,11 +18,9 @@
 #include <QScreen>
 
 namespace {
-const QString section = QStringLiteral("Sleevit");
 
 struct Column
 {
-    const char *stem;      // key and control name without the row number
     const char *labelName; // header label
     const char *caption;
     int labelLeft;
@@ -31,21 +30,19 @@ struct Column
     const char *accessibleName;
 };
 
-// The nine columns, left to right, in the order of the keys of a group in the settings file.
+// The nine columns, left to right, in the order of a type's keys in the settings file.
 const Column columns[] = {
-    {"CoverTyp", "Label1", "Cover type:", 240, 855, 240, 2175, "name"},
-    {"CoverHeight", "Label2", "Height:", 2640, 495, 2640, 495, "height (cm)"},
-    {"CoverWidth", "Label3", "Width:", 3360, 495, 3360, 495, "width (cm)"},
-    {"CoverXA", "Label4", "X(A):", 4200, 495, 4080, 495, "X in slot A (cm)"},
-    {"CoverYA", "Label5", "Y(A):", 4920, 375, 4800, 495, "Y in slot A (cm)"},
-    {"CoverXB", "Label8", "X(B):", 5640, 495, 5520, 495, "X in slot B (cm)"},
-    {"CoverYB", "Label9", "Y(B):", 6360, 375, 6240, 495, "Y in slot B (cm)"},
-    {"CoverRam", "Label6", "Frame:", 6840, 495, 6960, 200, "frame"},
-    {"CoverCirkel", "Label7", "Circle:", 7440, 495, 7440, 200, "circle"},
+    {"Label1", "Cover type:", 240, 855, 240, 2175, "name"},
+    {"Label2", "Height:", 2640, 495, 2640, 495, "height (cm)"},
+    {"Label3", "Width:", 3360, 495, 3360, 495, "width (cm)"},
+    {"Label4", "X(A):", 4200, 495, 4080, 495, "X in slot A (cm)"},
+    {"Label5", "Y(A):", 4920, 375, 4800, 495, "Y in slot A (cm)"},
+    {"Label8", "X(B):", 5640, 495, 5520, 495, "X in slot B (cm)"},
+    {"Label9", "Y(B):", 6360, 375, 6240, 495, "Y in slot B (cm)"},
+    {"Label6", "Frame:", 6840, 495, 6960, 200, "frame"},
+    {"Label7", "Circle:", 7440, 495, 7440, 200, "circle"},
 };
-constexpr int textColumns = 7;
-// A value reads back with at most 19 characters, so no more may be typed: what is saved is kept.
-constexpr int textMaxLength = 19;
+constexpr int textColumns = UserTypesFile::textKeyCount;
 
 int rowTop(int n)
 {
@@ -89,7 +86,7 @@ void frmInstallning::buildGrid()
     for (int n = 1; n <= rowCount; ++n) {
         for (int c = 0; c < int(std::size(columns)); ++c) {
             const Column &column = columns[c];
-            const QString name = QString::fromUtf8(column.stem) + QString::number(n);
+            const QString name = UserTypesFile::key(c, n);
             const QString accessibleName = QStringLiteral("User cover type %1 %2")
                                                .arg(n)
                                                .arg(QString::fromUtf8(column.accessibleName));
@@ -98,7 +95,7 @@ void frmInstallning::buildGrid()
                 auto *field = new QLineEdit(this);
                 field->setObjectName(QStringLiteral("txt") + name);
                 field->setGeometry(Twips::rect(column.left, rowTop(n), column.width, 285));
-                field->setMaxLength(textMaxLength);
+                field->setMaxLength(UserTypesFile::textMaxLength);
                 m_text[c][n - 1] = field;
                 if (c == Height || c == Width) {
                     connect(field, &QLineEdit::textChanged, this,
@@ -138,7 +135,7 @@ void frmInstallning::Form_Load()
 
 QString frmInstallning::settingsFilePath() const
 {
-    return m_folder.path() + QDir::separator() + QStringLiteral("Sleevit.ini");
+    return m_folder.path() + QDir::separator() + UserTypesFile::fileName;
 }
 
 void frmInstallning::ini_in()
@@ -146,41 +143,23 @@ void frmInstallning::ini_in()
     const QString path = settingsFilePath();
     for (int n = 1; n <= rowCount; ++n) {
         for (int c = 0; c < int(std::size(columns)); ++c) {
-            const bool textKey = c < textColumns;
-            const int nSize = textKey ? 20 : 10;
-            const QString key = QString::fromUtf8(columns[c].stem) + QString::number(n);
-            QString ReturnedString = m_ini.readString(path, section, key, QString(), nSize);
-            const qsizetype nul = ReturnedString.indexOf(QChar(0));
-            if (nul >= 0)
-                ReturnedString.truncate(nul);
-            if (textKey) {
-                m_text[c][n - 1]->setText(ReturnedString); // runs the size rule at once
-            } else if (ReturnedString == QLatin1String("0")) {
-                m_check[c - textColumns][n - 1]->setChecked(false);
-            } else if (ReturnedString == QLatin1String("1")) {
-                m_check[c - textColumns][n - 1]->setChecked(true);
-            }
+            const QString stored = UserTypesFile::read(m_ini, path, c, n);
+            if (c < textColumns)
+                m_text[c][n - 1]->setText(stored); // runs the size rule at once
+            else if (const std::optional<bool> on = UserTypesFile::flag(stored))
+                m_check[c - textColumns][n - 1]->setChecked(*on);
         }
     }
 }
 
 IniWriteResult frmInstallning::ini_out()
 {
-    const QChar sNull(0);
-    QString block;
-    for (int n = 1; n <= rowCount; ++n) {
-        for (int c = 0; c < int(std::size(columns)); ++c) {
-            QString value;
-            if (c < textColumns)
-                value = m_text[c][n - 1]->text();
-            else
-                value = m_check[c - textColumns][n - 1]->isChecked() ? QStringLiteral("1")
-                                                                     : QStringLiteral("0");
-            block += QString::fromUtf8(columns[c].stem) + QString::number(n) + QLatin1Char('=') +
-                     value + sNull;
-        }
-    }
-    return m_ini.replaceSection(settingsFilePath(), section, block);
+    const QString block = UserTypesFile::sectionBlock([this](int c, int n) {
+        if (c < textColumns)
+            return m_text[c][n - 1]->text();
+        return UserTypesFile::flagText(m_check[c - textColumns][n - 1]->isChecked());
+    });
+    return m_ini.replaceSection(settingsFilePath(), UserTypesFile::section, block);
 }
 
 void frmInstallning::cmdOK_Click()
@@ -225,17 +204,14 @@ void frmInstallning::keyPressEvent(QKeyEvent *event)
 // left, on Enter and on Save.
 void frmInstallning::sizeRule(QLineEdit *field)
 {
-    if (field->hasFocus() && isUnfinishedNumber(field->text()))
+    if (isNumberBeingTyped(field))
         return;
     finishSizeRule(field);
 }
 
 void frmInstallning::finishSizeRule(QLineEdit *field)
 {
-    if (!isNumber(field->text()))
-        field->setText(QStringLiteral("0"));
-    if (readNumber(field->text()).value_or(0) > 30)
-        field->setText(QStringLiteral("30"));
+    applyFieldRule(FieldRule{QStringLiteral("0")}, field);
 }
 
 CoverType frmInstallning::coverType(int n) const

@@ -3,9 +3,10 @@
 // are the only copy of the five user cover types: the main window reads them here, loading the
 // window hidden when needed. Loading reads Sleevit.ini from the program's folder (ini_in); Save
 // writes the whole section back (ini_out) and unloads, Cancel unloads without writing.
-#include "app/CoverType.h"
-#include "platform/IniProfile.h"
-#include "platform/WindowLife.h"
+#include "core/CoverType.h"
+#include "core/UserTypesFile.h"
+#include "services/IniProfile.h"
+#include "widgets/WindowLife.h"
 
 #include <array>
 
@@ -19,7 +20,7 @@ class frmInstallning : public LoadableWindow
 {
     Q_OBJECT
 public:
-    static constexpr int rowCount = 5;
+    static constexpr int rowCount = UserTypesFile::typeCount;
 
     frmInstallning(IniProfile &ini, const ProgramFolder &folder, MessageBox &messages);
 

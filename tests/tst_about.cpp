@@ -1,6 +1,6 @@
 #include "about/frmAbout.h"
 #include "app/Form1.h"
-#include "platform/SystemInfoKeys.h"
+#include "services/SystemInfoKeys.h"
 #include "support/SettingsFolder.h"
 
 #include <QAction>

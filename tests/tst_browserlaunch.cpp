@@ -1,5 +1,5 @@
-#include "about/BrowserLaunch.h"
 #include "app/Form1.h"
+#include "core/BrowserLaunch.h"
 #include "support/FakeBrowser.h"
 #include "support/FixedFolder.h"
 #include "support/RecordingMessageBox.h"

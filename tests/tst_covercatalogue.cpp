@@ -1,4 +1,4 @@
-#include "app/CoverCatalogue.h"
+#include "core/CoverCatalogue.h"
 
 #include <QTest>
 

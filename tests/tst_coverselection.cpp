@@ -1,5 +1,5 @@
 #include "app/Form1.h"
-#include "app/NumberReading.h"
+#include "core/NumberReading.h"
 #include "support/SettingsFolder.h"
 
 #include <QCheckBox>

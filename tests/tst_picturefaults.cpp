@@ -1,8 +1,8 @@
 #include "app/Form1.h"
-#include "app/PictureBox.h"
 #include "platform/QtPrinterService.h"
 #include "support/BrokenPictures.h"
 #include "support/SettingsFolder.h"
+#include "widgets/PictureBox.h"
 
 #include <QPrinter>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "app/Form1.h"
-#include "app/PictureBox.h"
 #include "support/PictureFiles.h"
 #include "support/SettingsFolder.h"
+#include "widgets/PictureBox.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "app/Form1.h"
-#include "platform/Twips.h"
+#include "core/Twips.h"
 #include "support/SettingsFolder.h"
 #include "support/TypedKeys.h"
 #include "support/WriteTrouble.h"

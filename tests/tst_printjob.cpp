@@ -1,4 +1,4 @@
-#include "print/PrintJob.h"
+#include "core/PrintJob.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingPrinter.h"
 #include "support/ScriptedPrinterDialog.h"

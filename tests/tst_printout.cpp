@@ -1,8 +1,8 @@
 // Prints real pages, to a PDF file and through a private CUPS daemon, and measures on the
 // rendered page where the pictures, frames and circles landed.
+#include "core/PrintJob.h"
+#include "core/SlotRendering.h"
 #include "platform/QtPrinterService.h"
-#include "print/PrintJob.h"
-#include "print/SlotRendering.h"
 #include "support/PageMeasure.h"
 #include "support/PrivateCups.h"
 #include "support/RecordingMessageBox.h"

@@ -1,4 +1,4 @@
-#include "print/SlotRendering.h"
+#include "core/SlotRendering.h"
 #include "support/RecordingPrinter.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 // Looks up keys in arbitrary bytes, as start-up does on a damaged or foreign settings file. The
 // section and key names come from the input too, so odd names meet odd files.
-#include "platform/IniText.h"
+#include "core/IniText.h"
 
 #include <QByteArray>
 

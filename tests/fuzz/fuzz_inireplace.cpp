@@ -1,6 +1,6 @@
 // Replaces the section of an arbitrary settings file and checks that the section reads back
 // exactly what was written.
-#include "platform/IniText.h"
+#include "core/IniText.h"
 #include "tests/fuzz/Require.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the number reading under several locales and checks its promises:
 // a result is finite, and "," and "." are the same decimal separator everywhere.
-#include "app/NumberReading.h"
+#include "core/NumberReading.h"
 #include "tests/fuzz/Require.h"
 
 #include <QLocale>

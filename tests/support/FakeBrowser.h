@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Browser.h"
+#include "services/Browser.h"
 
 #include <QStringList>
 

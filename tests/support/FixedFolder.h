@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ProgramFolder.h"
+#include "services/ProgramFolder.h"
 
 // A program folder that tests choose, usually a QTemporaryDir.
 class FixedFolder final : public ProgramFolder

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/PrinterService.h"
+#include "services/PrinterService.h"
 
 #include <QList>
 #include <QString>

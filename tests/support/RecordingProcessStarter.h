@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ProcessStarter.h"
+#include "services/ProcessStarter.h"
 
 #include <QList>
 

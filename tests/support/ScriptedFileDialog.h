@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/FileOpenDialog.h"
+#include "services/FileOpenDialog.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/PrinterDialog.h"
+#include "services/PrinterDialog.h"
 
 // A printer dialog that the user confirms or cancels as the test says.
 class ScriptedPrinterDialog final : public PrinterDialog

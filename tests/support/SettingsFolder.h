@@ -1,10 +1,10 @@
 #pragma once
 // A temporary program folder with a Sleevit.ini written from the test's own bytes, and the store
 // of user cover types loaded from it.
-#include "app/Services.h"
 #include "platform/IniFile.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/QtPictureLoader.h"
+#include "services/Services.h"
 #include "settings/frmInstallning.h"
 #include "support/FakeBrowser.h"
 #include "support/FixedFolder.h"

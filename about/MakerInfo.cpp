@@ -1,8 +1,0 @@
-#include "about/MakerInfo.h"
-
-#include <QUrl>
-
-QString MakerInfo::homePageHost()
-{
-    return QUrl(homePage).host();
-}

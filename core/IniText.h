@@ -1,0 +1,51 @@
+#pragma once
+#include "core/IniEncoding.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The raw bytes of a settings file, read and edited in memory the way the Windows profile functions
+// read such files: section and key names match regardless of case, blanks around keys and values
+// are ignored, a value in matching quotes comes back without them, lines starting with ";" are
+// comments, and the first matching section and the first matching key win. Lines end with CR LF,
+// LF or a lone CR. Any bytes at all are accepted; what cannot be read as an entry is passed over.
+class IniText
+{
+public:
+    explicit IniText(const QByteArray &bytes);
+
+    // The value of key in section, or nothing when the section or key is missing.
+    std::optional<QString> value(const QString &section, const QString &key) const;
+
+    // The file with the body of section (the lines after its header up to the next header) replaced
+    // by entries, one per line. The header line and blank lines standing just before the next
+    // header are kept, and so is every byte outside the body. A missing section is appended at the
+    // end. New lines use the file's line ending and encoding; CR and LF inside an entry become
+    // blanks, so an entry can never add a line.
+    QByteArray withSectionReplaced(const QString &section, const QStringList &entries) const;
+
+private:
+    // Content is [start, end), the line ending [end, next).
+    struct Line
+    {
+        qsizetype start;
+        qsizetype end;
+        qsizetype next;
+    };
+
+    Line lineAt(qsizetype start) const;
+    // The line's content without the blanks at its ends.
+    QByteArrayView trimmedContent(const Line &line) const;
+    // The trimmed name between the brackets of a section header line, or nothing for other lines.
+    std::optional<QByteArrayView> headerName(const Line &line) const;
+    bool isSection(const Line &line, const QString &section) const;
+    QByteArray lineEnding() const;
+    QByteArray encodedLine(const QString &text, const QByteArray &ending) const;
+
+    QByteArray m_bytes;
+    IniEncoding m_encoding;
+};

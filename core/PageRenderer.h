@@ -1,0 +1,44 @@
+#pragma once
+// The one code that paints a printed page. The print commands' drawings (in twips from the
+// paper's top-left corner) are collected here, and paint() puts them on any painter: a printer's,
+// a PDF's, or a QImage's for a preview or a test. Units stop at the transform given to paint(), so
+// a printer calibration can shift or scale the whole page there.
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QTransform>
+
+class QPainter;
+
+class PageRenderer
+{
+public:
+    // Outlines are this wide: 0.18 mm, thin but plainly visible on paper.
+    static constexpr double penWidthTwips = 10;
+
+    // The transform from twips to the pixels of a device with this resolution.
+    static QTransform twipsToDevice(double dotsPerInchX, double dotsPerInchY);
+
+    // The whole picture scaled to fill the rectangle, its aspect ratio not kept, opaque.
+    void addPicture(const QImage &picture, const QRectF &twips);
+    // An unfilled rectangle outline between two opposite corners; colour is 0xRRGGBB.
+    void addBox(const QPointF &corner, const QPointF &oppositeCorner, int colour);
+    // A full, unfilled circle outline in black.
+    void addCircle(const QPointF &centre, double radius);
+    void clear() { m_drawings.clear(); }
+
+    // Paints the drawings in order, clipped to the paper.
+    void paint(QPainter *painter, const QSizeF &paperTwips, const QTransform &twipsToDevice) const;
+
+private:
+    struct Drawing
+    {
+        enum class Kind { Picture, Box, Circle } kind;
+        QRectF rect; // twips; a circle's bounding square
+        QImage picture;
+        QColor colour;
+    };
+
+    QList<Drawing> m_drawings;
+};

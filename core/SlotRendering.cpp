@@ -1,0 +1,44 @@
+#include "core/SlotRendering.h"
+
+#include "core/Length.h"
+#include "services/PrinterService.h"
+
+namespace {
+// The printer service's coordinate unit; 1 is twips.
+constexpr int twipsUnit = 1;
+constexpr double frameOutset = 5;
+constexpr int black = 0;
+} // namespace
+
+std::optional<SlotGeometry> slot_measure(const SlotInputs &slot, const QLocale &locale)
+{
+    SlotGeometry geometry;
+    for (auto [text, target] : {std::pair{&slot.width, &geometry.W},
+                                {&slot.height, &geometry.H},
+                                {&slot.x, &geometry.X},
+                                {&slot.y, &geometry.Y}}) {
+        const std::optional<Length> value = Length::fromCentimetreText(*text, locale);
+        if (!value)
+            return std::nullopt;
+        *target = value->twips();
+    }
+    return geometry;
+}
+
+bool slot_draw(const SlotInputs &slot, const SlotGeometry &g, PrinterService &printer)
+{
+    auto f = [](double value) {
+        return static_cast<float>(value);
+    };
+    if (!printer.setDrawingSetting(twipsUnit))
+        return false;
+    if (!printer.drawPicture(slot.picture, f(g.X), f(g.Y), g.W, g.H))
+        return false;
+    if (slot.frame &&
+        !printer.drawBox(f(g.X - frameOutset), f(g.Y - frameOutset), f(g.right() + frameOutset),
+                         f(g.bottom() + frameOutset), black))
+        return false;
+    if (slot.circle && !printer.drawCircle(f(g.X + g.W / 2), f(g.Y + g.H / 2), f(g.W / 2)))
+        return false;
+    return true;
+}
