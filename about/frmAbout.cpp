@@ -71,8 +71,9 @@ frmAbout::frmAbout(const Services &services)
     picIcon->setFocusPolicy(Qt::TabFocus);
     picIcon->setAccessibleName(QStringLiteral("Sleevit logo"));
 
-    lblTitle = addLabel(this, "lblTitle", QStringLiteral("W O R B s  Sleevit 0.6.0 English"),
-                        Twips::rect(2280, 600, 3405, 480), false);
+    lblTitle =
+        addLabel(this, "lblTitle", QStringLiteral("W O R B s  Sleevit " SLEEVIT_VERSION " English"),
+                 Twips::rect(2280, 600, 3405, 480), false);
     setBlackText(lblTitle);
     lblDescription = addLabel(
         this, "lblDescription",

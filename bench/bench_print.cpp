@@ -55,14 +55,20 @@ int print(const QString &pdf, const QStringList &picturePaths)
     printer.setPageSize(QPageSize(QPageSize::A4));
     QtPrinterService service(printer);
     // Slot A at the top of the page, slot B below it, as the front insert preset places them.
-    const char *const slotY[] = {"1", "15"};
+    const QString slotY[] = {QStringLiteral("1"), QStringLiteral("15")};
     for (int slot = 0; slot < picturePaths.size(); ++slot) {
         const QImage picture(picturePaths.at(slot));
         if (picture.isNull()) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(picturePaths.at(slot)));
             return 1;
         }
-        const SlotInputs inputs{"12", "12", "4", slotY[slot], picture, true, false};
+        const SlotInputs inputs{QStringLiteral("12"),
+                                QStringLiteral("12"),
+                                QStringLiteral("4"),
+                                slotY[slot],
+                                picture,
+                                true,
+                                false};
         const std::optional<SlotGeometry> geometry = slot_measure(inputs);
         if (!geometry || !slot_draw(inputs, *geometry, service)) {
             std::fprintf(stderr, "printing failed: %s\n", qPrintable(service.errorString()));

@@ -9,6 +9,7 @@ test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd printer-dr
 # The browser that the help page end-to-end test opens.
 test_packages+=(chromium)
 test_packages+=(xclip) # end-to-end tests read a field's text through the X clipboard
+test_packages+=(clang-format)
 bench_packages=(glabels time)
 fuzz_packages=(clang libclang-rt-dev xxd)
 

@@ -4,9 +4,28 @@
 #include "support/SettingsFolder.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+
+namespace {
+
+// The version that the project's build declares, read from its source, so that the About window
+// cannot show another one.
+QString declaredVersion()
+{
+    QFile cmakeLists(QStringLiteral(SLEEVIT_CMAKELISTS));
+    if (!cmakeLists.open(QIODevice::ReadOnly))
+        return QString();
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral(R"(project\(Sleevit VERSION ([0-9.]+))"))
+            .match(QString::fromUtf8(cmakeLists.readAll()));
+    return match.captured(1);
+}
+
+} // namespace
 
 class TestAbout : public QObject
 {
@@ -21,7 +40,6 @@ private slots:
     void oneModelessWindow();
     void closes_data();
     void closes();
-    void enterOnSystemInfoStartsTheTool();
     void systemInfoButton_data();
     void systemInfoButton();
 
@@ -54,8 +72,9 @@ void TestAbout::window()
     QCOMPARE(about.parentWidget(), nullptr);
     QVERIFY(!about.isVisible());
     // The site's address stays whole beside the System Info button.
-    const QWidget *lblSite = about.findChild<QWidget *>("lblSite");
-    QVERIFY(lblSite->geometry().right() < about.findChild<QWidget *>("cmdSysInfo")->x());
+    const QWidget *lblSite = about.findChild<QWidget *>(QStringLiteral("lblSite"));
+    QVERIFY(lblSite->geometry().right() <
+            about.findChild<QWidget *>(QStringLiteral("cmdSysInfo"))->x());
 }
 
 void TestAbout::controls_data()
@@ -65,8 +84,10 @@ void TestAbout::controls_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("picIcon") << "picIcon" << QRect(16, 16, 122, 61) << QString();
+    const QString version = declaredVersion();
+    QVERIFY(!version.isEmpty());
     QTest::newRow("lblTitle") << "lblTitle" << QRect(152, 40, 227, 32)
-                              << "W O R B s  Sleevit 0.6.0 English";
+                              << QStringLiteral("W O R B s  Sleevit %1 English").arg(version);
     QTest::newRow("lblDescription")
         << "lblDescription" << QRect(16, 83, 363, 70)
         << "W O R B s  Sleevit was created to easily print CD covers and labels from W O R B s  "
@@ -107,22 +128,23 @@ void TestAbout::tabOrder()
 {
     frmAbout &about = m_about->loaded();
     QStringList order;
-    QWidget *widget = about.findChild<QWidget *>("cmdOK");
+    QWidget *widget = about.findChild<QWidget *>(QStringLiteral("cmdOK"));
     do {
         if (widget->focusPolicy() & Qt::TabFocus)
             order << widget->objectName();
         widget = widget->nextInFocusChain();
     } while (widget->objectName() != QLatin1String("cmdOK"));
-    QCOMPARE(order, (QStringList{"cmdOK", "picIcon", "cmdSysInfo", "imgWebLink"}));
-    QCOMPARE(about.focusWidget(), about.findChild<QWidget *>("cmdOK"));
-    QVERIFY(about.findChild<QPushButton *>("cmdOK")->isDefault());
+    QCOMPARE(order, (QStringList{QStringLiteral("cmdOK"), QStringLiteral("picIcon"),
+                                 QStringLiteral("cmdSysInfo"), QStringLiteral("imgWebLink")}));
+    QCOMPARE(about.focusWidget(), about.findChild<QWidget *>(QStringLiteral("cmdOK")));
+    QVERIFY(about.findChild<QPushButton *>(QStringLiteral("cmdOK"))->isDefault());
 }
 
 void TestAbout::oneModelessWindow()
 {
     Form1 form(m_settings->services(), m_settings->preferences());
     form.show();
-    auto *mnuAbout = form.findChild<QAction *>("mnuAbout");
+    auto *mnuAbout = form.findChild<QAction *>(QStringLiteral("mnuAbout"));
     mnuAbout->trigger();
     const QWidgetList first = QApplication::topLevelWidgets();
     mnuAbout->trigger();
@@ -153,7 +175,7 @@ void TestAbout::closes()
     m_about->show();
     QPointer<frmAbout> about = &m_about->loaded();
     if (key == 0)
-        QTest::mouseClick(about->findChild<QPushButton *>("cmdOK"), Qt::LeftButton);
+        QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
     else
         QTest::keyClick(about->focusWidget(), Qt::Key(key));
     QVERIFY(!m_about->isLoaded());
@@ -161,33 +183,33 @@ void TestAbout::closes()
     QVERIFY(m_settings->messages.shown.isEmpty());
 }
 
-void TestAbout::enterOnSystemInfoStartsTheTool()
-{
-    m_about->show();
-    QWidget *cmdSysInfo = m_about->loaded().findChild<QWidget *>("cmdSysInfo");
-    cmdSysInfo->setFocus();
-    QTest::keyClick(cmdSysInfo, Qt::Key_Return);
-    QCOMPARE(m_settings->messages.shown.size(), 1);
-    QVERIFY(m_about->isLoaded());
-}
-
 void TestAbout::systemInfoButton_data()
 {
     QTest::addColumn<bool>("toolRecorded");
-    QTest::newRow("tool recorded: started") << true;
-    QTest::newRow("no tool: message") << false;
+    QTest::addColumn<bool>("byEnter"); // Enter on the focused button, else a mouse click
+    QTest::newRow("click, tool recorded: started") << true << false;
+    QTest::newRow("click, no tool: message") << false << false;
+    QTest::newRow("Enter, tool recorded: started") << true << true;
+    QTest::newRow("Enter, no tool: message") << false << true;
 }
 
 void TestAbout::systemInfoButton()
 {
     QFETCH(bool, toolRecorded);
+    QFETCH(bool, byEnter);
 
     if (toolRecorded)
         m_settings->registry.setText(Registry::Root::LocalMachine, SystemInfoKeys::toolKey,
                                      SystemInfoKeys::toolValue,
                                      QStringLiteral("/usr/bin/hardinfo"));
     m_about->show();
-    QTest::mouseClick(m_about->loaded().findChild<QPushButton *>("cmdSysInfo"), Qt::LeftButton);
+    auto *cmdSysInfo = m_about->loaded().findChild<QPushButton *>(QStringLiteral("cmdSysInfo"));
+    if (byEnter) {
+        cmdSysInfo->setFocus();
+        QTest::keyClick(cmdSysInfo, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(cmdSysInfo, Qt::LeftButton);
+    }
 
     QCOMPARE(m_settings->processes.started.size(), toolRecorded ? 1 : 0);
     QCOMPARE(m_settings->messages.shown.size(), toolRecorded ? 0 : 1);

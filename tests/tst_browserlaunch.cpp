@@ -70,14 +70,19 @@ void TestBrowserLaunch::stepsStopAtTheFirstFailure_data()
 
     const QString address = QStringLiteral("https://www.sleevit.example/");
     QTest::newRow("all steps succeed")
-        << FakeBrowser::Step::None << QStringList{"create", "visible", "navigate " + address}
+        << FakeBrowser::Step::None
+        << QStringList{QStringLiteral("create"), QStringLiteral("visible"),
+                       QStringLiteral("navigate ") + address}
         << false;
     QTest::newRow("no browser to create")
-        << FakeBrowser::Step::Create << QStringList{"create"} << true;
+        << FakeBrowser::Step::Create << QStringList{QStringLiteral("create")} << true;
     QTest::newRow("cannot be made visible")
-        << FakeBrowser::Step::Visible << QStringList{"create", "visible"} << true;
+        << FakeBrowser::Step::Visible
+        << QStringList{QStringLiteral("create"), QStringLiteral("visible")} << true;
     QTest::newRow("navigation fails")
-        << FakeBrowser::Step::Navigate << QStringList{"create", "visible", "navigate " + address}
+        << FakeBrowser::Step::Navigate
+        << QStringList{QStringLiteral("create"), QStringLiteral("visible"),
+                       QStringLiteral("navigate ") + address}
         << true;
 }
 
@@ -113,14 +118,15 @@ void TestBrowserLaunch::perform(Form1 &form, Action action)
 {
     switch (action) {
     case Action::HelpMenu:
-        form.findChild<QAction *>("mnuHelpIE")->trigger();
+        form.findChild<QAction *>(QStringLiteral("mnuHelpIE"))->trigger();
         break;
     case Action::MainWebLink:
-        QTest::mouseClick(form.findChild<QWidget *>("imgWebLink"), Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("imgWebLink")), Qt::LeftButton);
         break;
     case Action::AboutWebLink:
-        form.findChild<QAction *>("mnuAbout")->trigger();
-        QTest::mouseClick(aboutWindow()->findChild<QWidget *>("imgWebLink"), Qt::LeftButton);
+        form.findChild<QAction *>(QStringLiteral("mnuAbout"))->trigger();
+        QTest::mouseClick(aboutWindow()->findChild<QWidget *>(QStringLiteral("imgWebLink")),
+                          Qt::LeftButton);
         break;
     }
 }

@@ -18,13 +18,18 @@ void TestCoverCatalogue::lists_data()
     QTest::addColumn<QStringList>("slotA");
     QTest::addColumn<QStringList>("slotB");
 
-    const QStringList builtIn{"Sleevit Front", "Sleevit Double Front", "Sleevit Back",
-                              "Sleevit CD"};
-    const QStringList builtInB{"Sleevit Front", "Sleevit Back", "Sleevit CD"};
-    const QStringList empty{"", "", "", "", ""};
+    const QStringList builtIn{QStringLiteral("Sleevit Front"),
+                              QStringLiteral("Sleevit Double Front"),
+                              QStringLiteral("Sleevit Back"), QStringLiteral("Sleevit CD")};
+    const QStringList builtInB{QStringLiteral("Sleevit Front"), QStringLiteral("Sleevit Back"),
+                               QStringLiteral("Sleevit CD")};
+    const QStringList empty{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                            QStringLiteral(""), QStringLiteral("")};
     QTest::newRow("no settings: five empty names")
         << QStringList() << builtIn + empty << builtInB + empty;
-    const QStringList users{"Mini", "Sleevit Back", "", "Mini", "Sleevit Double Front"};
+    const QStringList users{QStringLiteral("Mini"), QStringLiteral("Sleevit Back"),
+                            QStringLiteral(""), QStringLiteral("Mini"),
+                            QStringLiteral("Sleevit Double Front")};
     QTest::newRow("duplicate, built-in and empty names kept as they are")
         << users << builtIn + users << builtInB + users;
 }
@@ -53,12 +58,27 @@ void TestCoverCatalogue::builtInValues_data()
 
     const int a = int(CoverSlot::A);
     const int b = int(CoverSlot::B);
-    QTest::newRow("front in A") << 1 << a << QStringList{"12", "12", "4", "1"} << 1 << 0;
-    QTest::newRow("front in B") << 1 << b << QStringList{"12", "12", "4", "15"} << 1 << 0;
-    QTest::newRow("double front in A") << 2 << a << QStringList{"12", "24", "4", "1"} << 1 << 0;
+    QTest::newRow("front in A") << 1 << a
+                                << QStringList{QStringLiteral("12"), QStringLiteral("12"),
+                                               QStringLiteral("4"), QStringLiteral("1")}
+                                << 1 << 0;
+    QTest::newRow("front in B") << 1 << b
+                                << QStringList{QStringLiteral("12"), QStringLiteral("12"),
+                                               QStringLiteral("4"), QStringLiteral("15")}
+                                << 1 << 0;
+    QTest::newRow("double front in A") << 2 << a
+                                       << QStringList{QStringLiteral("12"), QStringLiteral("24"),
+                                                      QStringLiteral("4"), QStringLiteral("1")}
+                                       << 1 << 0;
     QTest::newRow("back in A keeps 11,8 as typed")
-        << 3 << a << QStringList{"15", "11,8", "4", "1"} << 1 << 0;
-    QTest::newRow("CD in B") << 4 << b << QStringList{"11,8", "11,8", "4", "15"} << 0 << 1;
+        << 3 << a
+        << QStringList{QStringLiteral("15"), QStringLiteral("11,8"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << 1 << 0;
+    QTest::newRow("CD in B") << 4 << b
+                             << QStringList{QStringLiteral("11,8"), QStringLiteral("11,8"),
+                                            QStringLiteral("4"), QStringLiteral("15")}
+                             << 0 << 1;
 }
 
 void TestCoverCatalogue::builtInValues()

@@ -1,5 +1,4 @@
 #include "app/Form1.h"
-#include "core/NumberReading.h"
 #include "support/SettingsFolder.h"
 
 #include <QCheckBox>
@@ -40,32 +39,26 @@ private:
 };
 
 namespace {
-const QStringList slotBControls{"cboRight",       "cmdBothPrint",  "cmdRightPrint",
-                                "txtRightHeight", "txtRightWidth", "txtRightX",
-                                "txtRightY",      "chkRamRight",   "chkCirkelRight"};
-const QStringList slotBPictures{"Image2", "Line3"};
+const QStringList slotBControls{QStringLiteral("cboRight"),      QStringLiteral("cmdBothPrint"),
+                                QStringLiteral("cmdRightPrint"), QStringLiteral("txtRightHeight"),
+                                QStringLiteral("txtRightWidth"), QStringLiteral("txtRightX"),
+                                QStringLiteral("txtRightY"),     QStringLiteral("chkRamRight"),
+                                QStringLiteral("chkCirkelRight")};
+const QStringList slotBPictures{QStringLiteral("Image2"), QStringLiteral("Line3")};
 
-bool slotBInUse(const Form1 &form)
+enum class SlotB { InUse, OutOfUse };
+
+// Slot B is wholly in the given state: its controls enabled and its pictures shown when in use,
+// all disabled and hidden when not.
+bool slotBIs(const Form1 &form, SlotB state)
 {
+    const bool inUse = state == SlotB::InUse;
     for (const QString &name : slotBControls) {
-        if (!form.findChild<QWidget *>(name)->isEnabled())
+        if (form.findChild<QWidget *>(name)->isEnabled() != inUse)
             return false;
     }
     for (const QString &name : slotBPictures) {
-        if (form.findChild<QWidget *>(name)->isHidden())
-            return false;
-    }
-    return true;
-}
-
-bool slotBOutOfUse(const Form1 &form)
-{
-    for (const QString &name : slotBControls) {
-        if (form.findChild<QWidget *>(name)->isEnabled())
-            return false;
-    }
-    for (const QString &name : slotBPictures) {
-        if (!form.findChild<QWidget *>(name)->isHidden())
+        if (form.findChild<QWidget *>(name)->isHidden() == inUse)
             return false;
     }
     return true;
@@ -93,14 +86,14 @@ void TestCoverSelection::initTestCase()
 TestCoverSelection::Slot TestCoverSelection::slotOf(const Form1 &form, const QString &suffix)
 {
     auto text = [&](const QString &role) {
-        return form.findChild<QLineEdit *>("txt" + suffix + role)->text();
+        return form.findChild<QLineEdit *>(QStringLiteral("txt") + suffix + role)->text();
     };
-    return {text("Width"),
-            text("Height"),
-            text("X"),
-            text("Y"),
-            form.findChild<QCheckBox *>("chkRam" + suffix)->isChecked(),
-            form.findChild<QCheckBox *>("chkCirkel" + suffix)->isChecked()};
+    return {text(QStringLiteral("Width")),
+            text(QStringLiteral("Height")),
+            text(QStringLiteral("X")),
+            text(QStringLiteral("Y")),
+            form.findChild<QCheckBox *>(QStringLiteral("chkRam") + suffix)->isChecked(),
+            form.findChild<QCheckBox *>(QStringLiteral("chkCirkel") + suffix)->isChecked()};
 }
 
 // One Down key on the list, from the entry above: exactly one pick of entry index.
@@ -122,6 +115,7 @@ void TestCoverSelection::pick_data()
     QTest::addColumn<bool>("ram");
     QTest::addColumn<bool>("cirkel");
     QTest::addColumn<bool>("slotBInUse");
+    QTest::addColumn<QSize>("preview"); // pixels, 15 a cm
 
     const QByteArray none;
     const QByteArray backTwin =
@@ -136,37 +130,80 @@ void TestCoverSelection::pick_data()
         "[Sleevit]\r\n" + userType(4, "Wide", "10", "1,2345", "0,0001", "3", "4", "5", 1, 1);
 
     QTest::newRow("Sleevit Front in slot A")
-        << none << "Left" << 0 << QStringList{"12", "12", "4", "1"} << true << false << true;
+        << none << "Left" << 0
+        << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << true << false << true << QSize(180, 180);
     QTest::newRow("Sleevit Front in slot B")
-        << none << "Right" << 0 << QStringList{"12", "12", "4", "15"} << true << false << true;
+        << none << "Right" << 0
+        << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"),
+                       QStringLiteral("15")}
+        << true << false << true << QSize(180, 180);
     QTest::newRow("Sleevit CD in slot A")
-        << none << "Left" << 3 << QStringList{"11,8", "11,8", "4", "1"} << false << true << true;
+        << none << "Left" << 3
+        << QStringList{QStringLiteral("11,8"), QStringLiteral("11,8"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << false << true << true << QSize(177, 177);
     QTest::newRow("Sleevit CD in slot B")
-        << none << "Right" << 2 << QStringList{"11,8", "11,8", "4", "15"} << false << true << true;
+        << none << "Right" << 2
+        << QStringList{QStringLiteral("11,8"), QStringLiteral("11,8"), QStringLiteral("4"),
+                       QStringLiteral("15")}
+        << false << true << true << QSize(177, 177);
     QTest::newRow("Sleevit Back in slot A")
-        << none << "Left" << 2 << QStringList{"15", "11,8", "4", "1"} << true << false << true;
+        << none << "Left" << 2
+        << QStringList{QStringLiteral("15"), QStringLiteral("11,8"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << true << false << true << QSize(225, 177);
     QTest::newRow("Sleevit Double Front in slot A")
-        << none << "Left" << 1 << QStringList{"12", "24", "4", "1"} << true << false << false;
+        << none << "Left" << 1
+        << QStringList{QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << true << false << false << QSize(180, 360);
     QTest::newRow("built-in Sleevit Back picked, its user twin wins")
-        << backTwin << "Left" << 2 << QStringList{"14", "13", "2", "3"} << false << true << true;
+        << backTwin << "Left" << 2
+        << QStringList{QStringLiteral("14"), QStringLiteral("13"), QStringLiteral("2"),
+                       QStringLiteral("3")}
+        << false << true << true << QSize(210, 195);
     QTest::newRow("user Sleevit Back picked in slot A")
-        << backTwin << "Left" << 6 << QStringList{"14", "13", "2", "3"} << false << true << true;
+        << backTwin << "Left" << 6
+        << QStringList{QStringLiteral("14"), QStringLiteral("13"), QStringLiteral("2"),
+                       QStringLiteral("3")}
+        << false << true << true << QSize(210, 195);
     QTest::newRow("user Sleevit Back picked in slot B")
-        << backTwin << "Right" << 5 << QStringList{"14", "13", "5", "16"} << false << true << true;
+        << backTwin << "Right" << 5
+        << QStringList{QStringLiteral("14"), QStringLiteral("13"), QStringLiteral("5"),
+                       QStringLiteral("16")}
+        << false << true << true << QSize(210, 195);
     QTest::newRow("no names: first empty entry gives the last row in slot A")
-        << unnamed << "Left" << 4 << QStringList{"8", "7", "2", "3"} << false << true << true;
+        << unnamed << "Left" << 4
+        << QStringList{QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("2"),
+                       QStringLiteral("3")}
+        << false << true << true << QSize(120, 105);
     QTest::newRow("no names: first empty entry gives the last row in slot B")
-        << unnamed << "Right" << 3 << QStringList{"8", "7", "6", "17"} << false << true << true;
+        << unnamed << "Right" << 3
+        << QStringList{QStringLiteral("8"), QStringLiteral("7"), QStringLiteral("6"),
+                       QStringLiteral("17")}
+        << false << true << true << QSize(120, 105);
     QTest::newRow("no settings file: empty user values give the defaults")
-        << none << "Left" << 8 << QStringList{"12", "12", "1", "1"} << false << false << true;
+        << none << "Left" << 8
+        << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("1"),
+                       QStringLiteral("1")}
+        << false << false << true << QSize(180, 180);
     QTest::newRow("user X 45 arrives as 30, Y abc as 1")
-        << outOfRange << "Left" << 4 << QStringList{"10", "10", "30", "1"} << true << false << true;
+        << outOfRange << "Left" << 4
+        << QStringList{QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("30"),
+                       QStringLiteral("1")}
+        << true << false << true << QSize(150, 150);
     QTest::newRow("user X(B) -2 stays, empty Y(B) gives 1")
-        << outOfRange << "Right" << 3 << QStringList{"10", "10", "-2", "1"} << true << false
-        << true;
+        << outOfRange << "Right" << 3
+        << QStringList{QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("-2"),
+                       QStringLiteral("1")}
+        << true << false << true << QSize(150, 150);
     QTest::newRow("user values longer than a field are cut to five characters")
-        << longValues << "Left" << 7 << QStringList{"1,234", "10", "0,000", "3"} << true << true
-        << true;
+        << longValues << "Left" << 7
+        << QStringList{QStringLiteral("1,234"), QStringLiteral("10"), QStringLiteral("0,000"),
+                       QStringLiteral("3")}
+        << true << true << true << QSize(19, 150);
 }
 
 void TestCoverSelection::pick()
@@ -178,6 +215,7 @@ void TestCoverSelection::pick()
     QFETCH(bool, ram);
     QFETCH(bool, cirkel);
     QFETCH(bool, slotBInUse);
+    QFETCH(QSize, preview);
 
     SettingsFolder settings;
     if (!ini.isEmpty())
@@ -185,13 +223,15 @@ void TestCoverSelection::pick()
     Form1 form(settings.services(), settings.preferences());
     // Start from other values and the opposite states, so every value is seen to be set.
     for (const char *role : {"Width", "Height", "X", "Y"})
-        form.findChild<QLineEdit *>("txt" + suffix + QLatin1String(role))->setText("29");
+        form.findChild<QLineEdit *>(QStringLiteral("txt") + suffix + QLatin1String(role))
+            ->setText(QStringLiteral("29"));
     for (auto *box : form.findChildren<QCheckBox *>())
         box->setChecked(!box->isChecked());
-    for (auto *box : form.findChildren<QCheckBox *>(QRegularExpression("^chk.*" + suffix + "$")))
-        box->setChecked(!(box->objectName().startsWith("chkRam") ? ram : cirkel));
+    for (auto *box : form.findChildren<QCheckBox *>(
+             QRegularExpression(QStringLiteral("^chk.*") + suffix + QStringLiteral("$"))))
+        box->setChecked(!(box->objectName().startsWith(QStringLiteral("chkRam")) ? ram : cirkel));
 
-    pickEntry(form.findChild<QComboBox *>("cbo" + suffix), index);
+    pickEntry(form.findChild<QComboBox *>(QStringLiteral("cbo") + suffix), index);
     if (QTest::currentTestFailed())
         return;
 
@@ -199,33 +239,34 @@ void TestCoverSelection::pick()
     QCOMPARE((QStringList{slot.width, slot.height, slot.x, slot.y}), fields);
     QCOMPARE(slot.ram, ram);
     QCOMPARE(slot.cirkel, cirkel);
-    QCOMPARE(slotBInUse ? ::slotBInUse(form) : slotBOutOfUse(form), true);
+    QVERIFY(slotBIs(form, slotBInUse ? SlotB::InUse : SlotB::OutOfUse));
 
-    // The preview follows the width and height the fields ended with, at 15 pixels a cm.
-    const QWidget *preview = form.findChild<QWidget *>(suffix == "Left" ? "Image1" : "Image2");
-    QCOMPARE(preview->width(), qMax(0, qRound(readNumber(slot.width).value() * 15)));
-    QCOMPARE(preview->height(), qMax(0, qRound(readNumber(slot.height).value() * 15)));
+    // The preview follows the width and height the fields ended with.
+    QCOMPARE(form.findChild<QWidget *>(suffix == QLatin1String("Left") ? QStringLiteral("Image1")
+                                                                       : QStringLiteral("Image2"))
+                 ->size(),
+             preview);
 }
 
 void TestCoverSelection::doubleFrontTakesSlotBOutOfUseAndBackReturnsIt()
 {
     SettingsFolder settings;
     Form1 form(settings.services(), settings.preferences());
-    auto *cboLeft = form.findChild<QComboBox *>("cboLeft");
-    form.findChild<QLineEdit *>("txtRightX")->setText("7");
-    form.findChild<QCheckBox *>("chkRamRight")->setChecked(false);
-    const Slot before = slotOf(form, "Right");
+    auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
+    form.findChild<QLineEdit *>(QStringLiteral("txtRightX"))->setText(QStringLiteral("7"));
+    form.findChild<QCheckBox *>(QStringLiteral("chkRamRight"))->setChecked(false);
+    const Slot before = slotOf(form, QStringLiteral("Right"));
 
     pickEntry(cboLeft, 1);
-    QVERIFY(slotBOutOfUse(form));
-    QVERIFY(form.findChild<QWidget *>("Line1")->isVisibleTo(&form));
-    QVERIFY(form.findChild<QWidget *>("cmdLeftPrint")->isEnabled());
+    QVERIFY(slotBIs(form, SlotB::OutOfUse));
+    QVERIFY(form.findChild<QWidget *>(QStringLiteral("Line1"))->isVisibleTo(&form));
+    QVERIFY(form.findChild<QWidget *>(QStringLiteral("cmdLeftPrint"))->isEnabled());
 
     pickEntry(cboLeft, 2);
-    QVERIFY(slotBInUse(form));
-    const Slot after = slotOf(form, "Right");
+    QVERIFY(slotBIs(form, SlotB::InUse));
+    const Slot after = slotOf(form, QStringLiteral("Right"));
     QCOMPARE((QStringList{after.width, after.height, after.x, after.y}),
-             (QStringList{before.width, before.height, "7", before.y}));
+             (QStringList{before.width, before.height, QStringLiteral("7"), before.y}));
     QCOMPARE(after.ram, false);
 }
 
@@ -234,8 +275,15 @@ void TestCoverSelection::noUserTwinOfTheDoubleFront_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QStringList>("fields"); // width, height, X, Y
     QTest::addColumn<bool>("slotBInUse");
-    QTest::newRow("the user entry picked") << 5 << QStringList{"8", "9", "7", "6"} << true;
-    QTest::newRow("the built-in entry picked") << 1 << QStringList{"12", "24", "4", "1"} << false;
+    QTest::newRow("the user entry picked") << 5
+                                           << QStringList{QStringLiteral("8"), QStringLiteral("9"),
+                                                          QStringLiteral("7"), QStringLiteral("6")}
+                                           << true;
+    QTest::newRow("the built-in entry picked")
+        << 1
+        << QStringList{QStringLiteral("12"), QStringLiteral("24"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << false;
 }
 
 // "Sleevit Double Front" has 20 characters; neither the settings file nor the Preferences window
@@ -249,16 +297,15 @@ void TestCoverSelection::noUserTwinOfTheDoubleFront()
     SettingsFolder settings;
     settings.write("[Sleevit]\r\n" + userType(2, "", "9", "8", "7", "6", "5", "4", 0, 1));
     QLineEdit *name = settings.preferences().loaded().txtCoverTyp(2);
-    QTest::keyClicks(name, "Sleevit Double Front");
+    QTest::keyClicks(name, QStringLiteral("Sleevit Double Front"));
     QCOMPARE(name->text(), QStringLiteral("Sleevit Double Fron"));
     Form1 form(settings.services(), settings.preferences());
 
-    pickEntry(form.findChild<QComboBox *>("cboLeft"), index);
+    pickEntry(form.findChild<QComboBox *>(QStringLiteral("cboLeft")), index);
 
-    const Slot slot = slotOf(form, "Left");
+    const Slot slot = slotOf(form, QStringLiteral("Left"));
     QCOMPARE((QStringList{slot.width, slot.height, slot.x, slot.y}), fields);
-    QCOMPARE(::slotBInUse(form), slotBInUse);
-    QCOMPARE(slotBOutOfUse(form), !slotBInUse);
+    QVERIFY(slotBIs(form, slotBInUse ? SlotB::InUse : SlotB::OutOfUse));
 }
 
 void TestCoverSelection::typingIsNotAPick_data()
@@ -283,9 +330,9 @@ void TestCoverSelection::typingIsNotAPick()
     Form1 form(settings.services(), settings.preferences());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *cboLeft = form.findChild<QComboBox *>("cboLeft");
+    auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
     cboLeft->setFocus();
-    const Slot before = slotOf(form, "Left");
+    const Slot before = slotOf(form, QStringLiteral("Left"));
     QSignalSpy picks(cboLeft, &QComboBox::activated);
 
     QTest::keyClick(cboLeft, Qt::Key_A, Qt::ControlModifier);
@@ -294,12 +341,14 @@ void TestCoverSelection::typingIsNotAPick()
 
     QCOMPARE(cboLeft->currentText(), typed);
     QCOMPARE(picks.count(), 0);
-    const Slot after = slotOf(form, "Left");
-    QCOMPARE((QStringList{after.width, after.height, after.x, after.y, after.ram ? "1" : "0",
-                          after.cirkel ? "1" : "0"}),
-             (QStringList{before.width, before.height, before.x, before.y, before.ram ? "1" : "0",
-                          before.cirkel ? "1" : "0"}));
-    QVERIFY(slotBInUse(form));
+    const Slot after = slotOf(form, QStringLiteral("Left"));
+    QCOMPARE((QStringList{after.width, after.height, after.x, after.y,
+                          after.ram ? QStringLiteral("1") : QStringLiteral("0"),
+                          after.cirkel ? QStringLiteral("1") : QStringLiteral("0")}),
+             (QStringList{before.width, before.height, before.x, before.y,
+                          before.ram ? QStringLiteral("1") : QStringLiteral("0"),
+                          before.cirkel ? QStringLiteral("1") : QStringLiteral("0")}));
+    QVERIFY(slotBIs(form, SlotB::InUse));
 }
 
 void TestCoverSelection::unsavedEditsOfTheOpenPreferencesAreUsed()
@@ -311,12 +360,12 @@ void TestCoverSelection::unsavedEditsOfTheOpenPreferencesAreUsed()
     frmInstallning &store = settings.preferences().loaded();
     // Typed into the open window, not saved.
     store.txtCoverXA(1)->selectAll();
-    QTest::keyClicks(store.txtCoverXA(1), "9");
+    QTest::keyClicks(store.txtCoverXA(1), QStringLiteral("9"));
     store.chkCoverCirkel(1)->setChecked(true);
 
-    pickEntry(form.findChild<QComboBox *>("cboLeft"), 4);
+    pickEntry(form.findChild<QComboBox *>(QStringLiteral("cboLeft")), 4);
 
-    const Slot slot = slotOf(form, "Left");
+    const Slot slot = slotOf(form, QStringLiteral("Left"));
     QCOMPARE(slot.x, QStringLiteral("9"));
     QVERIFY(slot.cirkel);
     QVERIFY(store.isVisible());
@@ -332,13 +381,14 @@ void TestCoverSelection::unloadedStoreIsLoadedHiddenFromTheFile()
     // Saved meanwhile under a new name: the list keeps the old one, the values are the new ones.
     settings.write("[Sleevit]\r\n" + userType(2, "Maxi", "20", "21", "6", "7", "8", "9", 0, 1));
 
-    pickEntry(form.findChild<QComboBox *>("cboRight"), 4);
+    pickEntry(form.findChild<QComboBox *>(QStringLiteral("cboRight")), 4);
 
     QVERIFY(settings.preferences().isLoaded());
     QVERIFY(!settings.preferences().loaded().isVisible());
-    const Slot slot = slotOf(form, "Right");
+    const Slot slot = slotOf(form, QStringLiteral("Right"));
     QCOMPARE((QStringList{slot.width, slot.height, slot.x, slot.y}),
-             (QStringList{"21", "20", "8", "9"}));
+             (QStringList{QStringLiteral("21"), QStringLiteral("20"), QStringLiteral("8"),
+                          QStringLiteral("9")}));
     QVERIFY(!slot.ram);
     QVERIFY(slot.cirkel);
 }
@@ -347,17 +397,17 @@ void TestCoverSelection::pickingAgainOverwritesManualEdits()
 {
     SettingsFolder settings;
     Form1 form(settings.services(), settings.preferences());
-    auto *cboRight = form.findChild<QComboBox *>("cboRight");
+    auto *cboRight = form.findChild<QComboBox *>(QStringLiteral("cboRight"));
     pickEntry(cboRight, 2);
-    auto *width = form.findChild<QLineEdit *>("txtRightWidth");
+    auto *width = form.findChild<QLineEdit *>(QStringLiteral("txtRightWidth"));
     width->selectAll();
-    QTest::keyClicks(width, "3");
-    form.findChild<QCheckBox *>("chkCirkelRight")->setChecked(false);
+    QTest::keyClicks(width, QStringLiteral("3"));
+    form.findChild<QCheckBox *>(QStringLiteral("chkCirkelRight"))->setChecked(false);
 
     pickEntry(cboRight, 2);
 
     QCOMPARE(width->text(), QStringLiteral("11,8"));
-    QVERIFY(form.findChild<QCheckBox *>("chkCirkelRight")->isChecked());
+    QVERIFY(form.findChild<QCheckBox *>(QStringLiteral("chkCirkelRight"))->isChecked());
 }
 
 void TestCoverSelection::wheelPicksOnlyWithTheFocus_data()
@@ -391,7 +441,8 @@ void TestCoverSelection::wheelPicksOnlyWithTheFocus()
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto *combo = form.findChild<QComboBox *>(list);
-    const QString suffix = list == QLatin1String("cboLeft") ? "Left" : "Right";
+    const QString suffix =
+        list == QLatin1String("cboLeft") ? QStringLiteral("Left") : QStringLiteral("Right");
     QWidget *focused = form.findChild<QWidget *>(focus);
     focused->setFocus();
     QVERIFY(QTest::qWaitFor([focused] { return focused->hasFocus(); }));
@@ -411,7 +462,8 @@ void TestCoverSelection::wheelPicksOnlyWithTheFocus()
     if (picks) {
         QCOMPARE(picked.count(), 1);
         QCOMPARE(combo->currentText(), QStringLiteral("Sleevit CD"));
-        QCOMPARE((QStringList{after.width, after.height}), (QStringList{"11,8", "11,8"}));
+        QCOMPARE((QStringList{after.width, after.height}),
+                 (QStringList{QStringLiteral("11,8"), QStringLiteral("11,8")}));
         QVERIFY(after.cirkel);
         return;
     }
@@ -421,7 +473,7 @@ void TestCoverSelection::wheelPicksOnlyWithTheFocus()
              (QStringList{values.width, values.height, values.x, values.y}));
     QCOMPARE(after.ram, values.ram);
     QCOMPARE(after.cirkel, values.cirkel);
-    QVERIFY(slotBInUse(form));
+    QVERIFY(slotBIs(form, SlotB::InUse));
 }
 
 QTEST_MAIN(TestCoverSelection)

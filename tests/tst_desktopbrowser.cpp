@@ -45,12 +45,17 @@ void TestDesktopBrowser::launcherOrder_data()
     QTest::addColumn<QString>("used"); // empty: no browser can be created
 
     QTest::newRow("all three: the desktop's choice")
-        << QStringList{"sensible-browser", "x-www-browser", "xdg-open"} << "xdg-open";
+        << QStringList{QStringLiteral("sensible-browser"), QStringLiteral("x-www-browser"),
+                       QStringLiteral("xdg-open")}
+        << "xdg-open";
     QTest::newRow("no xdg-open: the system's choice")
-        << QStringList{"sensible-browser", "x-www-browser"} << "x-www-browser";
-    QTest::newRow("only sensible-browser") << QStringList{"sensible-browser"} << "sensible-browser";
+        << QStringList{QStringLiteral("sensible-browser"), QStringLiteral("x-www-browser")}
+        << "x-www-browser";
+    QTest::newRow("only sensible-browser")
+        << QStringList{QStringLiteral("sensible-browser")} << "sensible-browser";
     QTest::newRow("none") << QStringList{} << QString();
-    QTest::newRow("other programs only") << QStringList{"firefox", "www-browser"} << QString();
+    QTest::newRow("other programs only")
+        << QStringList{QStringLiteral("firefox"), QStringLiteral("www-browser")} << QString();
 }
 
 void TestDesktopBrowser::launcherOrder()
@@ -70,7 +75,8 @@ void TestDesktopBrowser::launcherOrder()
         return;
     QVERIFY(window->makeVisible());
     QVERIFY(window->navigate(QStringLiteral("https://www.sleevit.example/")));
-    QTRY_COMPARE(scripts.log(), QStringList{used + " <https://www.sleevit.example/>"});
+    QTRY_COMPARE(scripts.log(),
+                 QStringList{used + QStringLiteral(" <https://www.sleevit.example/>")});
 }
 
 void TestDesktopBrowser::threeNavigationsStartThreeBrowsers()
@@ -98,7 +104,8 @@ void TestDesktopBrowser::addressPassedUnchanged()
 
     const QString address = QString::fromUtf8("file:///opt/My Apps/Åsa's \"x\" $HOME/help-en.htm");
     QVERIFY(browser.create()->navigate(address));
-    QTRY_COMPARE(scripts.log(), QStringList{"xdg-open <" + address + ">"});
+    QTRY_COMPARE(scripts.log(),
+                 QStringList{QStringLiteral("xdg-open <") + address + QStringLiteral(">")});
 }
 
 void TestDesktopBrowser::outputGoesNowhere()
@@ -114,7 +121,8 @@ void TestDesktopBrowser::outputGoesNowhere()
     DesktopBrowser browser(processes);
 
     QVERIFY(browser.create()->navigate(QStringLiteral("x")));
-    QTRY_COMPARE(scripts.log(), (QStringList{"xdg-open <x>", "/dev/null /dev/null /dev/null"}));
+    QTRY_COMPARE(scripts.log(), (QStringList{QStringLiteral("xdg-open <x>"),
+                                             QStringLiteral("/dev/null /dev/null /dev/null")}));
 }
 
 void TestDesktopBrowser::noDisplayCannotBeMadeVisible()
@@ -149,9 +157,9 @@ void TestDesktopBrowser::starterFailures()
     ScriptFolder scripts;
     scripts.addProgram(QStringLiteral("not-executable"), QByteArray(), false);
     DetachedProcessStarter processes;
-    const QString path = program.isEmpty() || program.startsWith("sleevit-test")
+    const QString path = program.isEmpty() || program.startsWith(QStringLiteral("sleevit-test"))
                              ? program
-                             : scripts.path() + "/" + program;
+                             : scripts.path() + QStringLiteral("/") + program;
     QVERIFY(!processes.start(path, {}));
     QTest::qWait(100);
     QVERIFY(scripts.log().isEmpty());

@@ -58,41 +58,52 @@ void TestEntryLimits::typing_data()
 
     const QSize layout(layoutPreview, layoutPreview);
     QTest::newRow("left width cleared gives 12")
-        << "txtLeftWidth" << replacing("") << "12" << QSize(180, layoutPreview);
-    QTest::newRow("right Y cleared gives 1") << "txtRightY" << replacing("") << "1" << layout;
-    QTest::newRow("abc into left X gives 1") << "txtLeftX" << replacing("abc") << "1" << layout;
-    QTest::newRow("abc into right Y gives 1") << "txtRightY" << replacing("abc") << "1" << layout;
+        << "txtLeftWidth" << replacing(QStringLiteral("")) << "12" << QSize(180, layoutPreview);
+    QTest::newRow("right Y cleared gives 1")
+        << "txtRightY" << replacing(QStringLiteral("")) << "1" << layout;
+    QTest::newRow("abc into left X gives 1")
+        << "txtLeftX" << replacing(QStringLiteral("abc")) << "1" << layout;
+    QTest::newRow("abc into right Y gives 1")
+        << "txtRightY" << replacing(QStringLiteral("abc")) << "1" << layout;
     QTest::newRow("abc into left width gives 12")
-        << "txtLeftWidth" << replacing("abc") << "12" << QSize(180, layoutPreview);
+        << "txtLeftWidth" << replacing(QStringLiteral("abc")) << "12" << QSize(180, layoutPreview);
     QTest::newRow("abc into right height gives 12")
-        << "txtRightHeight" << replacing("abc") << "12" << QSize(layoutPreview, 180);
+        << "txtRightHeight" << replacing(QStringLiteral("abc")) << "12"
+        << QSize(layoutPreview, 180);
     QTest::newRow("letter after digits gives the default")
-        << "txtLeftHeight" << replacing("7x") << "12" << QSize(layoutPreview, 180);
-    QTest::newRow("30 stays") << "txtLeftWidth" << replacing("30") << "30"
+        << "txtLeftHeight" << replacing(QStringLiteral("7x")) << "12" << QSize(layoutPreview, 180);
+    QTest::newRow("30 stays") << "txtLeftWidth" << replacing(QStringLiteral("30")) << "30"
                               << QSize(450, layoutPreview);
     QTest::newRow("31 becomes 30 on the second key")
-        << "txtLeftHeight" << replacing("31") << "30" << QSize(layoutPreview, 450);
-    QTest::newRow("30,5 becomes 30")
-        << "txtRightWidth" << replacing("30,5") << "30" << QSize(450, layoutPreview);
-    QTest::newRow("30.5 becomes 30 in X") << "txtRightX" << replacing("30.5") << "30" << layout;
-    QTest::newRow("99 in Y becomes 30") << "txtLeftY" << replacing("99") << "30" << layout;
-    QTest::newRow("11,8 stays as typed")
-        << "txtLeftWidth" << replacing("11,8") << "11,8" << QSize(177, layoutPreview);
-    QTest::newRow("05 stays 05") << "txtRightHeight" << replacing("05") << "05"
+        << "txtLeftHeight" << replacing(QStringLiteral("31")) << "30" << QSize(layoutPreview, 450);
+    QTest::newRow("30,5 becomes 30") << "txtRightWidth" << replacing(QStringLiteral("30,5")) << "30"
+                                     << QSize(450, layoutPreview);
+    QTest::newRow("30.5 becomes 30 in X")
+        << "txtRightX" << replacing(QStringLiteral("30.5")) << "30" << layout;
+    QTest::newRow("99 in Y becomes 30")
+        << "txtLeftY" << replacing(QStringLiteral("99")) << "30" << layout;
+    QTest::newRow("11,8 stays as typed") << "txtLeftWidth" << replacing(QStringLiteral("11,8"))
+                                         << "11,8" << QSize(177, layoutPreview);
+    QTest::newRow("05 stays 05") << "txtRightHeight" << replacing(QStringLiteral("05")) << "05"
                                  << QSize(layoutPreview, 75);
     QTest::newRow("zero width stays, preview 0 wide")
-        << "txtLeftWidth" << replacing("0") << "0" << QSize(0, layoutPreview);
+        << "txtLeftWidth" << replacing(QStringLiteral("0")) << "0" << QSize(0, layoutPreview);
     QTest::newRow("zero height stays, preview 0 high")
-        << "txtRightHeight" << replacing("0") << "0" << QSize(layoutPreview, 0);
-    QTest::newRow("minus 2 in X stays") << "txtLeftX" << typeThenPrefix("2", "-") << "-2" << layout;
+        << "txtRightHeight" << replacing(QStringLiteral("0")) << "0" << QSize(layoutPreview, 0);
+    QTest::newRow("minus 2 in X stays")
+        << "txtLeftX" << typeThenPrefix(QStringLiteral("2"), QStringLiteral("-")) << "-2" << layout;
     QTest::newRow("minus 2 in Y stays")
-        << "txtRightY" << typeThenPrefix("2", "-") << "-2" << layout;
+        << "txtRightY" << typeThenPrefix(QStringLiteral("2"), QStringLiteral("-")) << "-2"
+        << layout;
     QTest::newRow("negative width stays, preview 0 wide")
-        << "txtLeftWidth" << typeThenPrefix("5", "-") << "-5" << QSize(0, layoutPreview);
+        << "txtLeftWidth" << typeThenPrefix(QStringLiteral("5"), QStringLiteral("-")) << "-5"
+        << QSize(0, layoutPreview);
     QTest::newRow("negative height stays, preview 0 high")
-        << "txtRightHeight" << typeThenPrefix("2,5", "-") << "-2,5" << QSize(layoutPreview, 0);
+        << "txtRightHeight" << typeThenPrefix(QStringLiteral("2,5"), QStringLiteral("-")) << "-2,5"
+        << QSize(layoutPreview, 0);
     QTest::newRow("sixth character is not taken")
-        << "txtLeftWidth" << replacing("1,2345") << "1,234" << QSize(19, layoutPreview);
+        << "txtLeftWidth" << replacing(QStringLiteral("1,2345")) << "1,234"
+        << QSize(19, layoutPreview);
 }
 
 void TestEntryLimits::typing()
@@ -106,8 +117,10 @@ void TestEntryLimits::typing()
     Form1 form(settings.services(), settings.preferences());
     auto *edit = form.findChild<QLineEdit *>(field);
     QVERIFY(edit);
-    const QString picture = field.startsWith(QLatin1String("txtLeft")) ? "Image1" : "Image2";
-    const QString other = picture == QLatin1String("Image1") ? "Image2" : "Image1";
+    const QString picture = field.startsWith(QLatin1String("txtLeft")) ? QStringLiteral("Image1")
+                                                                       : QStringLiteral("Image2");
+    const QString other =
+        picture == QLatin1String("Image1") ? QStringLiteral("Image2") : QStringLiteral("Image1");
 
     keys.simulate(edit);
 
@@ -127,25 +140,30 @@ void TestEntryLimits::setByTheProgram_data()
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<int>("previewSide"); // the width or height in pixels, -1 for X and Y
 
-    QTest::newRow("45 becomes 30 in X") << "txtLeftX"
-                                        << "45"
-                                        << "30" << QStringList{"30", "45"} << -1;
-    QTest::newRow("abc becomes 12 in width") << "txtRightWidth"
-                                             << "abc"
-                                             << "12" << QStringList{"12", "abc"} << 180;
-    QTest::newRow("empty becomes 1 in Y") << "txtRightY"
-                                          << ""
-                                          << "1" << QStringList{"1", ""} << -1;
-    QTest::newRow("24 sizes the preview 24 cm high") << "txtLeftHeight"
-                                                     << "24"
-                                                     << "24" << QStringList{"24"} << 360;
+    QTest::newRow("45 becomes 30 in X")
+        << "txtLeftX"
+        << "45"
+        << "30" << QStringList{QStringLiteral("30"), QStringLiteral("45")} << -1;
+    QTest::newRow("abc becomes 12 in width")
+        << "txtRightWidth"
+        << "abc"
+        << "12" << QStringList{QStringLiteral("12"), QStringLiteral("abc")} << 180;
+    QTest::newRow("empty becomes 1 in Y")
+        << "txtRightY"
+        << ""
+        << "1" << QStringList{QStringLiteral("1"), QStringLiteral("")} << -1;
+    QTest::newRow("24 sizes the preview 24 cm high")
+        << "txtLeftHeight"
+        << "24"
+        << "24" << QStringList{QStringLiteral("24")} << 360;
     QTest::newRow("six characters are cut to five, then to 30")
         << "txtLeftWidth"
         << "123456"
-        << "30" << QStringList{"30", "12345"} << 450;
-    QTest::newRow("a blank before the number stays") << "txtRightHeight"
-                                                     << " 7"
-                                                     << " 7" << QStringList{" 7"} << 105;
+        << "30" << QStringList{QStringLiteral("30"), QStringLiteral("12345")} << 450;
+    QTest::newRow("a blank before the number stays")
+        << "txtRightHeight"
+        << " 7"
+        << " 7" << QStringList{QStringLiteral(" 7")} << 105;
     QTest::newRow("the same text again is no change") << "txtLeftY"
                                                       << "1"
                                                       << "1" << QStringList{} << -1;
@@ -174,7 +192,8 @@ void TestEntryLimits::setByTheProgram()
     QCOMPARE(seen, changes);
     if (previewSide >= 0) {
         const QWidget *preview = form.findChild<QWidget *>(
-            field.startsWith(QLatin1String("txtLeft")) ? "Image1" : "Image2");
+            field.startsWith(QLatin1String("txtLeft")) ? QStringLiteral("Image1")
+                                                       : QStringLiteral("Image2"));
         const int side =
             field.endsWith(QLatin1String("Width")) ? preview->width() : preview->height();
         QCOMPARE(side, previewSide);
@@ -268,7 +287,8 @@ void TestEntryLimits::typingWithTheFocus()
     edit->setFocus();
     QVERIFY(edit->hasFocus());
     const bool slotA = field.startsWith(QLatin1String("txtLeft"));
-    const QWidget *preview = form.findChild<QWidget *>(slotA ? "Image1" : "Image2");
+    const QWidget *preview =
+        form.findChild<QWidget *>(slotA ? QStringLiteral("Image1") : QStringLiteral("Image2"));
     auto previewSide = [&] {
         if (field.endsWith(QLatin1String("Width")))
             return preview->width();
@@ -288,7 +308,9 @@ void TestEntryLimits::typingWithTheFocus()
         QVERIFY(edit->hasFocus());
         break;
     case Leave::PrintWithoutLeaving:
-        form.findChild<QPushButton *>(slotA ? "cmdLeftPrint" : "cmdRightPrint")->click();
+        form.findChild<QPushButton *>(slotA ? QStringLiteral("cmdLeftPrint")
+                                            : QStringLiteral("cmdRightPrint"))
+            ->click();
         QVERIFY(edit->hasFocus());
         QCOMPARE(settings.printer.operations.value(1).section(QLatin1Char(' '), 0, 2),
                  QStringLiteral("picture 567 567"));

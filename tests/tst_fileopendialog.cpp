@@ -88,12 +88,14 @@ void TestFileOpenDialog::nameFilters_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("the picture filter")
-        << pictureFilter({"BMP", "JPEG", "JPG", "PNG"})
-        << QStringList{"Images (*.JPG;*.GIF;*.BMP) (*.JPG *.GIF *.BMP)", "All files(*.*) (*)",
-                       "All pictures (*.BMP *.JPEG *.JPG *.PNG)"};
-    QTest::newRow("one pair") << "Text|*.txt" << QStringList{"Text (*.txt)"};
+        << pictureFilter({QStringLiteral("BMP"), QStringLiteral("JPEG"), QStringLiteral("JPG"),
+                          QStringLiteral("PNG")})
+        << QStringList{QStringLiteral("Images (*.JPG;*.GIF;*.BMP) (*.JPG *.GIF *.BMP)"),
+                       QStringLiteral("All files(*.*) (*)"),
+                       QStringLiteral("All pictures (*.BMP *.JPEG *.JPG *.PNG)")};
+    QTest::newRow("one pair") << "Text|*.txt" << QStringList{QStringLiteral("Text (*.txt)")};
     QTest::newRow("blanks and empty patterns")
-        << "Pictures| *.png ;;*.jpg" << QStringList{"Pictures (*.png *.jpg)"};
+        << "Pictures| *.png ;;*.jpg" << QStringList{QStringLiteral("Pictures (*.png *.jpg)")};
     QTest::newRow("description without patterns is dropped") << "Lonely" << QStringList{};
 }
 
@@ -130,11 +132,15 @@ void TestFileOpenDialog::filterShownAndMatchedRegardlessOfCase()
 
     QCOMPARE(title, QStringLiteral("Open"));
     QCOMPARE(shownFilters,
-             (QStringList{"Images (*.JPG;*.GIF;*.BMP)", "All files(*.*)", "All pictures"}));
-    QCOMPARE(pictures,
-             (QStringList{"PHOTO2.JPG", "Photo3.Jpg", "logo.gif", "photo.jpg", "scan.Bmp"}));
-    QCOMPARE(everything, (QStringList{"PHOTO2.JPG", "Photo3.Jpg", "README", "logo.gif", "notes.txt",
-                                      "photo.jpg", "scan.Bmp"}));
+             (QStringList{QStringLiteral("Images (*.JPG;*.GIF;*.BMP)"),
+                          QStringLiteral("All files(*.*)"), QStringLiteral("All pictures")}));
+    QCOMPARE(pictures, (QStringList{QStringLiteral("PHOTO2.JPG"), QStringLiteral("Photo3.Jpg"),
+                                    QStringLiteral("logo.gif"), QStringLiteral("photo.jpg"),
+                                    QStringLiteral("scan.Bmp")}));
+    QCOMPARE(everything, (QStringList{QStringLiteral("PHOTO2.JPG"), QStringLiteral("Photo3.Jpg"),
+                                      QStringLiteral("README"), QStringLiteral("logo.gif"),
+                                      QStringLiteral("notes.txt"), QStringLiteral("photo.jpg"),
+                                      QStringLiteral("scan.Bmp")}));
     QCOMPARE(allPictures, pictures);
     QCOMPARE(dialog.fileName(), QString());
 }
@@ -153,7 +159,9 @@ void TestFileOpenDialog::allPicturesListsEveryFormatTheLoaderReads()
                  << QStringLiteral("Mixed.") + suffix.left(1) + suffix.mid(1).toLower();
     }
     expected.removeDuplicates();
-    for (const QString &name : expected + QStringList{"notes.txt", "README", "picture.jpg.txt"}) {
+    for (const QString &name :
+         expected + QStringList{QStringLiteral("notes.txt"), QStringLiteral("README"),
+                                QStringLiteral("picture.jpg.txt")}) {
         QFile file(folder.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -202,7 +210,8 @@ void TestFileOpenDialog::keepsTheLastFileNameAndCancelChoosesNothing()
             shown->reject();
         });
         QVERIFY(dialog.showOpen());
-        QCOMPARE(offered, (QStringList{title, QDir(m_dir.path()).absolutePath(), "logo.gif"}));
+        QCOMPARE(offered, (QStringList{title, QDir(m_dir.path()).absolutePath(),
+                                       QStringLiteral("logo.gif")}));
         QCOMPARE(dialog.fileName(), QString());
     }
 }
@@ -231,8 +240,10 @@ void TestFileOpenDialog::reopenedTypedPathReplacesTheRememberedName_data()
 void TestFileOpenDialog::reopenedTypedPathReplacesTheRememberedName()
 {
     QFETCH(bool, filledInWithoutFocus);
-    const QStringList names{"photo.jpg", "logo.gif",  "scan.Bmp",   "PHOTO2.JPG",
-                            "logo.gif",  "photo.jpg", "Photo3.Jpg", "scan.Bmp"};
+    const QStringList names{QStringLiteral("photo.jpg"),  QStringLiteral("logo.gif"),
+                            QStringLiteral("scan.Bmp"),   QStringLiteral("PHOTO2.JPG"),
+                            QStringLiteral("logo.gif"),   QStringLiteral("photo.jpg"),
+                            QStringLiteral("Photo3.Jpg"), QStringLiteral("scan.Bmp")};
     QtFileOpenDialog dialog;
     dialog.setCancelError(false);
     dialog.setFilter(filter());

@@ -207,6 +207,7 @@ void TestIniFile::readStringWithoutReadableFile_data()
 void TestIniFile::readStringWithoutReadableFile()
 {
     QFETCH(Trouble, trouble);
+    ISOLATE_ROW(needOf(trouble));
 
     Scene scene(trouble, m_dir->path());
     if (!scene.apply())
@@ -315,7 +316,8 @@ void TestIniFile::replaceSectionCreatesMissingFile()
     QCOMPARE(readFile(path), QByteArray("[Sleevit]\nCoverTyp1=Bl\xc3\xa5\nCoverRam1=1\n"));
     QCOMPARE(ini.readString(path, section, QStringLiteral("CoverTyp1"), fallback, 20),
              QStringLiteral("Blå"));
-    QCOMPARE(ini.readString(path, section, QStringLiteral("CoverRam1"), fallback, 10), "1");
+    QCOMPARE(ini.readString(path, section, QStringLiteral("CoverRam1"), fallback, 10),
+             QStringLiteral("1"));
 }
 
 void TestIniFile::replaceSectionFailure_data()
@@ -333,6 +335,7 @@ void TestIniFile::replaceSectionFailure_data()
 void TestIniFile::replaceSectionFailure()
 {
     QFETCH(Trouble, trouble);
+    ISOLATE_ROW(needOf(trouble));
 
     Scene scene(trouble, m_dir->path());
     const QMap<QString, QByteArray> before = snapshot(m_dir->path());

@@ -45,14 +45,16 @@ void TestPictureCorpus::corpus_data()
     QTest::addColumn<QList<QByteArray>>("files");
 
     const QList<QByteArray> all = seeds();
-    const QStringList names{"JPEG",       "JPEG with Exif", "grey JPEG", "GIF",
-                            "24-bit BMP", "8-bit BMP",      "1-bit BMP"};
+    const QStringList names{QStringLiteral("JPEG"),       QStringLiteral("JPEG with Exif"),
+                            QStringLiteral("grey JPEG"),  QStringLiteral("GIF"),
+                            QStringLiteral("24-bit BMP"), QStringLiteral("8-bit BMP"),
+                            QStringLiteral("1-bit BMP")};
     for (int s = 0; s < all.size(); ++s) {
         const QByteArray &seed = all.at(s);
         QList<QByteArray> cut;
         for (int length = 0; length < seed.size(); ++length)
             cut << seed.left(length);
-        QTest::newRow(qPrintable(names.at(s) + " cut at every length")) << cut;
+        QTest::newRow(qPrintable(names.at(s) + QStringLiteral(" cut at every length"))) << cut;
 
         // The same mutants on every run and machine.
         QRandomGenerator random(quint32(1000 + s));
@@ -60,7 +62,7 @@ void TestPictureCorpus::corpus_data()
         for (int i = 0; i < 250; ++i) {
             flipped << withBytesChanged(seed, random);
         }
-        QTest::newRow(qPrintable(names.at(s) + " with bytes changed")) << flipped;
+        QTest::newRow(qPrintable(names.at(s) + QStringLiteral(" with bytes changed"))) << flipped;
     }
 
     // Sizes and counts in the headers that do not fit the data that follows.

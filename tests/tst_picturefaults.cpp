@@ -63,9 +63,10 @@ void TestPictureFaults::brokenPicturesThroughLoadingAndPrinting()
         } else {
             ++refused;
             QCOMPARE(settings.messages.shown.size(), 1);
-            QVERIFY2(settings.messages.shown.first().text.contains(
-                         QStringLiteral("broken %1.jpg").arg(i)),
-                     qPrintable(name + ": " + settings.messages.shown.first().text));
+            QVERIFY2(
+                settings.messages.shown.first().text.contains(
+                    QStringLiteral("broken %1.jpg").arg(i)),
+                qPrintable(name + QStringLiteral(": ") + settings.messages.shown.first().text));
             QVERIFY2(image1->picture() == before, qPrintable(name));
         }
 
@@ -74,8 +75,8 @@ void TestPictureFaults::brokenPicturesThroughLoadingAndPrinting()
         const qsizetype messagesBefore = settings.messages.shown.size();
         print->click();
         QVERIFY2(settings.messages.shown.size() == messagesBefore,
-                 qPrintable(name + ": printing failed"));
-        QVERIFY2(isPdf(page), qPrintable(name + ": no page"));
+                 qPrintable(name + QStringLiteral(": printing failed")));
+        QVERIFY2(isPdf(page), qPrintable(name + QStringLiteral(": no page")));
         QFile::remove(page);
     }
     qInstallMessageHandler(nullptr);

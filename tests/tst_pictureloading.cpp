@@ -1,12 +1,11 @@
 #include "platform/QtPictureLoader.h"
+#include "support/IsolatedRow.h"
 #include "support/PictureFiles.h"
 
 #include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <unistd.h>
 
 // The real picture loader on real files made here.
 class TestPictureLoading : public QObject
@@ -147,8 +146,7 @@ void TestPictureLoading::unreadable()
     if (bytes == "<folder>") {
         QVERIFY(QDir(m_dir.path()).mkpath(name));
     } else if (bytes == "<unreadable>") {
-        if (geteuid() == 0)
-            QSKIP("root may read any file");
+        ISOLATE_ROW(RowNeed::OrdinaryUser);
         QVERIFY(PictureFiles::write(path, PictureFiles::gif()));
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
     } else if (bytes != "<none>") {

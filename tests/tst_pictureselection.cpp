@@ -29,14 +29,16 @@ private:
 
 void TestPictureSelection::initTestCase()
 {
-    QVERIFY(PictureFiles::write(m_pictures.filePath("photo.JPG"),
+    QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("photo.JPG")),
                                 PictureFiles::encoded(PictureFiles::redBlue(64, 48), "JPG")));
-    QVERIFY(PictureFiles::write(m_pictures.filePath("logo.gif"), PictureFiles::gif()));
-    QVERIFY(PictureFiles::write(m_pictures.filePath("scan.bmp"),
+    QVERIFY(
+        PictureFiles::write(m_pictures.filePath(QStringLiteral("logo.gif")), PictureFiles::gif()));
+    QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("scan.bmp")),
                                 PictureFiles::encoded(PictureFiles::redBlue(30, 10), "BMP")));
-    QVERIFY(PictureFiles::write(m_pictures.filePath("notes.txt"), "not a picture\n"));
+    QVERIFY(
+        PictureFiles::write(m_pictures.filePath(QStringLiteral("notes.txt")), "not a picture\n"));
     // Stored 64 x 48, to be shown turned a quarter: 48 x 64.
-    QVERIFY(PictureFiles::write(m_pictures.filePath("upright.jpg"),
+    QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("upright.jpg")),
                                 PictureFiles::exifJpeg(PictureFiles::redBlue(64, 48), 6)));
 }
 
@@ -83,7 +85,8 @@ void TestPictureSelection::click()
     SettingsFolder settings;
     Form1 form(settings.services(), settings.preferences());
     auto *target = form.findChild<PictureBox *>(box);
-    auto *other = form.findChild<PictureBox *>(box == "Image1" ? "Image2" : "Image1");
+    auto *other = form.findChild<PictureBox *>(
+        box == QLatin1String("Image1") ? QStringLiteral("Image2") : QStringLiteral("Image1"));
     const QImage before = target->picture();
     const QString path = chosen.isEmpty() ? QString() : m_pictures.filePath(chosen);
     settings.fileDialog.answers << path;
@@ -127,10 +130,10 @@ void TestPictureSelection::eachSlotGetsItsOwnChoice()
 {
     SettingsFolder settings;
     Form1 form(settings.services(), settings.preferences());
-    auto *image1 = form.findChild<PictureBox *>("Image1");
-    auto *image2 = form.findChild<PictureBox *>("Image2");
-    settings.fileDialog.answers << m_pictures.filePath("logo.gif")
-                                << m_pictures.filePath("scan.bmp");
+    auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
+    auto *image2 = form.findChild<PictureBox *>(QStringLiteral("Image2"));
+    settings.fileDialog.answers << m_pictures.filePath(QStringLiteral("logo.gif"))
+                                << m_pictures.filePath(QStringLiteral("scan.bmp"));
 
     QTest::mouseClick(image1, Qt::LeftButton);
     // The keyboard reaches the pictures too.
@@ -152,26 +155,32 @@ void TestPictureSelection::drop_data()
     QTest::addColumn<QString>("reason"); // part of the message shown; empty: no message
     QTest::addColumn<bool>("taken");     // the drop is accepted and the name remembered
 
-    QTest::newRow("JPEG on slot A")
-        << "Image1" << QStringList{"photo.JPG"} << false << QSize(64, 48) << "" << true;
-    QTest::newRow("GIF on slot B")
-        << "Image2" << QStringList{"logo.gif"} << false << QSize(12, 4) << "" << true;
+    QTest::newRow("JPEG on slot A") << "Image1" << QStringList{QStringLiteral("photo.JPG")} << false
+                                    << QSize(64, 48) << "" << true;
+    QTest::newRow("GIF on slot B") << "Image2" << QStringList{QStringLiteral("logo.gif")} << false
+                                   << QSize(12, 4) << "" << true;
     QTest::newRow("photo turned upright by its orientation")
-        << "Image1" << QStringList{"upright.jpg"} << false << QSize(48, 64) << "" << true;
+        << "Image1" << QStringList{QStringLiteral("upright.jpg")} << false << QSize(48, 64) << ""
+        << true;
     QTest::newRow("several files, the first is taken")
-        << "Image2" << QStringList{"scan.bmp", "photo.JPG"} << false << QSize(30, 10) << "" << true;
+        << "Image2" << QStringList{QStringLiteral("scan.bmp"), QStringLiteral("photo.JPG")} << false
+        << QSize(30, 10) << "" << true;
     QTest::newRow("not a picture: warned, as from the dialog")
-        << "Image1" << QStringList{"notes.txt"} << false << QSize() << "format" << true;
+        << "Image1" << QStringList{QStringLiteral("notes.txt")} << false << QSize() << "format"
+        << true;
     QTest::newRow("a web address is ignored")
-        << "Image1" << QStringList{"https://example.invalid/photo.jpg"} << false << QSize() << ""
-        << false;
-    QTest::newRow("a web address before a file is ignored")
-        << "Image2" << QStringList{"https://example.invalid/photo.jpg", "photo.JPG"} << false
+        << "Image1" << QStringList{QStringLiteral("https://example.invalid/photo.jpg")} << false
         << QSize() << "" << false;
+    QTest::newRow("a web address before a file is ignored")
+        << "Image2"
+        << QStringList{QStringLiteral("https://example.invalid/photo.jpg"),
+                       QStringLiteral("photo.JPG")}
+        << false << QSize() << "" << false;
     QTest::newRow("slot B out of use takes no drop")
-        << "Image2" << QStringList{"photo.JPG"} << true << QSize() << "" << false;
+        << "Image2" << QStringList{QStringLiteral("photo.JPG")} << true << QSize() << "" << false;
     QTest::newRow("slot A still takes drops while slot B is out of use")
-        << "Image1" << QStringList{"logo.gif"} << true << QSize(12, 4) << "" << true;
+        << "Image1" << QStringList{QStringLiteral("logo.gif")} << true << QSize(12, 4) << ""
+        << true;
 }
 
 // Real drag-and-drop events given to the window where the box is, as the desktop delivers them
@@ -192,11 +201,11 @@ void TestPictureSelection::drop()
     auto *target = form.findChild<PictureBox *>(box);
     const QImage before = target->picture();
     if (slotBOutOfUse) {
-        auto *cboLeft = form.findChild<QComboBox *>("cboLeft");
+        auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
         cboLeft->setCurrentIndex(0);
         cboLeft->setFocus();
         QTest::keyClick(cboLeft, Qt::Key_Down); // "Sleevit Double Front"
-        QVERIFY(form.findChild<QWidget *>("Image2")->isHidden());
+        QVERIFY(form.findChild<QWidget *>(QStringLiteral("Image2"))->isHidden());
     }
     // Near the box's lower edge: slot A's preview, 24 cm high for the double front, then covers
     // the rest of where slot B's picture was.

@@ -175,15 +175,15 @@ void TestPreferences::sizeRuleWhileTyping_data()
     lastCharacterDeleted.addKeyClick(Qt::Key_End);
     lastCharacterDeleted.addKeyClick(Qt::Key_Backspace);
 
-    QTest::newRow("width 35 is cut to 30") << true << replacedBy("35") << "30";
-    QTest::newRow("width 30 stays") << true << replacedBy("30") << "30";
-    QTest::newRow("width 11,8 stays") << true << replacedBy("11,8") << "11,8";
-    QTest::newRow("width 30,5 is cut to 30") << true << replacedBy("30,5") << "30";
-    QTest::newRow("height 35 is cut to 30") << false << replacedBy("35") << "30";
+    QTest::newRow("width 35 is cut to 30") << true << replacedBy(QStringLiteral("35")) << "30";
+    QTest::newRow("width 30 stays") << true << replacedBy(QStringLiteral("30")) << "30";
+    QTest::newRow("width 11,8 stays") << true << replacedBy(QStringLiteral("11,8")) << "11,8";
+    QTest::newRow("width 30,5 is cut to 30") << true << replacedBy(QStringLiteral("30,5")) << "30";
+    QTest::newRow("height 35 is cut to 30") << false << replacedBy(QStringLiteral("35")) << "30";
     QTest::newRow("height -5 stays") << false << minusInFront << "-5";
     QTest::newRow("height emptied becomes 0") << false << lastCharacterDeleted << "0";
-    QTest::newRow("height lone minus becomes 0") << false << replacedBy("-") << "0";
-    QTest::newRow("height letters become 0") << false << replacedBy("x") << "0";
+    QTest::newRow("height lone minus becomes 0") << false << replacedBy(QStringLiteral("-")) << "0";
+    QTest::newRow("height letters become 0") << false << replacedBy(QStringLiteral("x")) << "0";
 }
 
 void TestPreferences::sizeRuleWhileTyping()
@@ -296,19 +296,38 @@ void TestPreferences::ini_in_data()
         << QByteArray("[Sleevit]\r\nCoverTyp4=DVD\r\nCoverHeight4=18,4\r\nCoverWidth4=13,5\r\n"
                       "CoverXA4=2\r\nCoverYA4=1\r\nCoverXB4=2\r\nCoverYB4=15\r\n"
                       "CoverRam4=1\r\nCoverCirkel4=1\r\n")
-        << 4 << QStringList{"DVD", "18,4", "13,5", "2", "1", "2", "15"} << true << true;
+        << 4 << QStringList{QStringLiteral("DVD"), QStringLiteral("18,4"), QStringLiteral("13,5"),
+                            QStringLiteral("2"),   QStringLiteral("1"),    QStringLiteral("2"),
+                            QStringLiteral("15")}
+        << true << true;
     QTest::newRow("entries in another order")
         << QByteArray("[Sleevit]\nCoverCirkel4=1\nCoverYB4=15\nCoverTyp4=DVD\nCoverHeight4=18\n")
-        << 4 << QStringList{"DVD", "18", "", "", "", "", "15"} << false << true;
+        << 4 << QStringList{QStringLiteral("DVD"), QStringLiteral("18"), QStringLiteral(""),
+                            QStringLiteral(""),    QStringLiteral(""),   QStringLiteral(""),
+                            QStringLiteral("15")}
+        << false << true;
     QTest::newRow("25-character name is cut to 19")
         << QByteArray("[Sleevit]\nCoverTyp3=ABCDEFGHIJKLMNOPQRSTUVWXY\n") << 3
-        << QStringList{"ABCDEFGHIJKLMNOPQRS", "", "", "", "", "", ""} << false << false;
+        << QStringList{QStringLiteral("ABCDEFGHIJKLMNOPQRS"),
+                       QStringLiteral(""),
+                       QStringLiteral(""),
+                       QStringLiteral(""),
+                       QStringLiteral(""),
+                       QStringLiteral(""),
+                       QStringLiteral("")}
+        << false << false;
     QTest::newRow("height 45 shows as 30, not-a-number width as 0")
         << QByteArray("[Sleevit]\nCoverHeight3=45\nCoverWidth3=abc\n") << 3
-        << QStringList{"", "30", "0", "", "", "", ""} << false << false;
+        << QStringList{QStringLiteral(""), QStringLiteral("30"), QStringLiteral("0"),
+                       QStringLiteral(""), QStringLiteral(""),   QStringLiteral(""),
+                       QStringLiteral("")}
+        << false << false;
     QTest::newRow("positions are taken unchanged")
         << QByteArray("[Sleevit]\nCoverXA5=abc\nCoverYA5=99\nCoverXB5=-3\nCoverYB5=1.5\n") << 5
-        << QStringList{"", "", "", "abc", "99", "-3", "1.5"} << false << false;
+        << QStringList{QStringLiteral(""),    QStringLiteral(""),   QStringLiteral(""),
+                       QStringLiteral("abc"), QStringLiteral("99"), QStringLiteral("-3"),
+                       QStringLiteral("1.5")}
+        << false << false;
     QTest::newRow("check values other than 0 and 1 leave the boxes clear")
         << QByteArray("[Sleevit]\nCoverRam2=yes\nCoverCirkel2=2\n") << 2 << empty << false << false;
     QTest::newRow("check value 1 sets, 0 clears")
@@ -457,6 +476,7 @@ void TestPreferences::saveFailureKeepsWindowAndFile_data()
 void TestPreferences::saveFailureKeepsWindowAndFile()
 {
     QFETCH(Trouble, trouble);
+    ISOLATE_ROW(needOf(trouble));
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

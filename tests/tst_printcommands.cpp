@@ -23,25 +23,30 @@ void TestPrintCommands::buttons_data()
     QTest::addColumn<QString>("check");   // a check box set first, or empty
     QTest::addColumn<QStringList>("operations");
 
-    const QString a = "picture 2268 567 6804 6804";
-    const QString frameA = "box 2263 562 9077 7376 colour 0";
-    const QString b = "picture 2268 8505 6804 6804";
-    const QString frameB = "box 2263 8500 9077 15314 colour 0";
+    const QString a = QStringLiteral("picture 2268 567 6804 6804");
+    const QString frameA = QStringLiteral("box 2263 562 9077 7376 colour 0");
+    const QString b = QStringLiteral("picture 2268 8505 6804 6804");
+    const QString frameB = QStringLiteral("box 2263 8500 9077 15314 colour 0");
     QTest::newRow("Print (A) with the initial values")
         << "cmdLeftPrint"
         << ""
-        << "" << QStringList{"setting 1", a, frameA, "end"};
-    QTest::newRow("Print (B) without frame") << "cmdRightPrint"
-                                             << "chkRamRight"
-                                             << "" << QStringList{"setting 1", b, "end"};
+        << "" << QStringList{QStringLiteral("setting 1"), a, frameA, QStringLiteral("end")};
+    QTest::newRow("Print (B) without frame")
+        << "cmdRightPrint"
+        << "chkRamRight"
+        << "" << QStringList{QStringLiteral("setting 1"), b, QStringLiteral("end")};
     QTest::newRow("Print (A+B) with the initial values")
         << "cmdBothPrint"
         << ""
-        << "" << QStringList{"setting 1", a, frameA, "setting 1", b, frameB, "end"};
+        << "" << QStringList{QStringLiteral("setting 1"), a, frameA,
+                             QStringLiteral("setting 1"), b, frameB,
+                             QStringLiteral("end")};
     QTest::newRow("Print (A) with circle")
         << "cmdLeftPrint"
         << "chkRamLeft"
-        << "chkCirkelLeft" << QStringList{"setting 1", a, "circle 5670 3969 3402", "end"};
+        << "chkCirkelLeft"
+        << QStringList{QStringLiteral("setting 1"), a, QStringLiteral("circle 5670 3969 3402"),
+                       QStringLiteral("end")};
 }
 
 void TestPrintCommands::buttons()

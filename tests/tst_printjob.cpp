@@ -12,18 +12,30 @@ SlotInputs slotA()
 {
     QImage red(8, 8, QImage::Format_RGB32);
     red.fill(Qt::red);
-    return {"12", "12", "4", "1", red, true, false};
+    return {QStringLiteral("12"),
+            QStringLiteral("12"),
+            QStringLiteral("4"),
+            QStringLiteral("1"),
+            red,
+            true,
+            false};
 }
 SlotInputs slotB()
 {
     QImage blue(8, 8, QImage::Format_RGB32);
     blue.fill(Qt::blue);
-    return {"12", "12", "4", "15", blue, true, false};
+    return {QStringLiteral("12"),
+            QStringLiteral("12"),
+            QStringLiteral("4"),
+            QStringLiteral("15"),
+            blue,
+            true,
+            false};
 }
-const QStringList drawnA{"setting 1", "picture 2268 567 6804 6804",
-                         "box 2263 562 9077 7376 colour 0"};
-const QStringList drawnB{"setting 1", "picture 2268 8505 6804 6804",
-                         "box 2263 8500 9077 15314 colour 0"};
+const QStringList drawnA{QStringLiteral("setting 1"), QStringLiteral("picture 2268 567 6804 6804"),
+                         QStringLiteral("box 2263 562 9077 7376 colour 0")};
+const QStringList drawnB{QStringLiteral("setting 1"), QStringLiteral("picture 2268 8505 6804 6804"),
+                         QStringLiteral("box 2263 8500 9077 15314 colour 0")};
 } // namespace
 
 class TestPrintJob : public QObject
@@ -49,11 +61,11 @@ void TestPrintJob::run_data()
     notNumberB.height = QStringLiteral("x");
 
     QTest::newRow("Print (A)") << true << QList<SlotInputs>{slotA()} << -1
-                               << PrintJob::Outcome::Printed << drawnA + QStringList{"end"}
-                               << false;
+                               << PrintJob::Outcome::Printed
+                               << drawnA + QStringList{QStringLiteral("end")} << false;
     QTest::newRow("Print (A+B): A then B on one page")
         << true << QList<SlotInputs>{slotA(), slotB()} << -1 << PrintJob::Outcome::Printed
-        << drawnA + drawnB + QStringList{"end"} << false;
+        << drawnA + drawnB + QStringList{QStringLiteral("end")} << false;
     QTest::newRow("cancel: nothing drawn, nothing shown")
         << false << QList<SlotInputs>{slotA(), slotB()} << -1 << PrintJob::Outcome::Cancelled
         << QStringList{} << false;
@@ -62,10 +74,13 @@ void TestPrintJob::run_data()
         << QStringList{} << false;
     QTest::newRow("printer fails at B's picture: page dropped, user told")
         << true << QList<SlotInputs>{slotA(), slotB()} << 4 << PrintJob::Outcome::PrinterFailed
-        << drawnA + QStringList{"setting 1", "picture 2268 8505 6804 6804 FAILED", "abort"} << true;
+        << drawnA + QStringList{QStringLiteral("setting 1"),
+                                QStringLiteral("picture 2268 8505 6804 6804 FAILED"),
+                                QStringLiteral("abort")}
+        << true;
     QTest::newRow("printer fails at the end of the page")
         << true << QList<SlotInputs>{slotA()} << 3 << PrintJob::Outcome::PrinterFailed
-        << drawnA + QStringList{"end FAILED", "abort"} << true;
+        << drawnA + QStringList{QStringLiteral("end FAILED"), QStringLiteral("abort")} << true;
 }
 
 void TestPrintJob::run()
@@ -117,8 +132,8 @@ void TestPrintJob::slotBCoversSlotAWhereTheyOverlap()
     PrintJob(dialog, printer, messages).run({slotA(), sameAsA});
     // Same rectangle; B's picture comes after A's frame, so it is painted over it.
     QCOMPARE(printer.pictures, (QList<QImage>{slotA().picture, sameAsA.picture}));
-    QCOMPARE(printer.operations.indexOf("box 2263 562 9077 7376 colour 0"), 2);
-    QCOMPARE(printer.operations.lastIndexOf("picture 2268 567 6804 6804"), 4);
+    QCOMPARE(printer.operations.indexOf(QStringLiteral("box 2263 562 9077 7376 colour 0")), 2);
+    QCOMPARE(printer.operations.lastIndexOf(QStringLiteral("picture 2268 567 6804 6804")), 4);
 }
 
 QTEST_GUILESS_MAIN(TestPrintJob)

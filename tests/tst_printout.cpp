@@ -26,6 +26,18 @@ QImage solidRed()
     red.fill(QColor(255, 0, 0));
     return red;
 }
+
+// A 12 cm square in slot A with its frame.
+SlotInputs framedSquareInSlotA()
+{
+    return {QStringLiteral("12"),
+            QStringLiteral("12"),
+            QStringLiteral("4"),
+            QStringLiteral("1"),
+            solidRed(),
+            true,
+            false};
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Route)
@@ -99,8 +111,14 @@ void TestPrintout::geometry()
     RecordingMessageBox messages;
 
     // A: a square with its frame; B: a fractional size with its circle.
-    const SlotInputs a{"12", "12", "4", "1", solidRed(), true, false};
-    const SlotInputs b{"11,8", "11,8", "4,5", "14", solidRed(), false, true};
+    const SlotInputs a = framedSquareInSlotA();
+    const SlotInputs b{QStringLiteral("11,8"),
+                       QStringLiteral("11,8"),
+                       QStringLiteral("4,5"),
+                       QStringLiteral("14"),
+                       solidRed(),
+                       false,
+                       true};
     QCOMPARE(PrintJob(dialog, service, messages).run({a, b}, swedish), PrintJob::Outcome::Printed);
     QVERIFY(messages.shown.isEmpty());
     const QString page = printedPage(route, pdf);
@@ -181,7 +199,7 @@ void TestPrintout::unwritablePdfFile()
     ScriptedPrinterDialog dialog;
     RecordingMessageBox messages;
 
-    const SlotInputs a{"12", "12", "4", "1", solidRed(), true, false};
+    const SlotInputs a = framedSquareInSlotA();
     QCOMPARE(PrintJob(dialog, service, messages).run({a}, swedish),
              PrintJob::Outcome::PrinterFailed);
     QCOMPARE(messages.shown.size(), 1);
@@ -201,7 +219,7 @@ void TestPrintout::queueRemovedAfterTheDialog()
     ScriptedPrinterDialog dialog;
 
     QVERIFY(m_cups.removeQueue());
-    const SlotInputs a{"12", "12", "4", "1", solidRed(), true, false};
+    const SlotInputs a = framedSquareInSlotA();
     const PrintJob::Outcome outcome = PrintJob(dialog, service, messages).run({a}, swedish);
     QVERIFY(m_cups.addQueue());
     QCOMPARE(outcome, PrintJob::Outcome::PrinterFailed);

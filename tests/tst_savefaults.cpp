@@ -71,9 +71,12 @@ void TestSaveFaults::killedAtAPoint()
     // power cut would.
     QProcess gdb;
     gdb.start(QStringLiteral("gdb"),
-              {"-batch", "-nx", "-ex", "set breakpoint pending on", "-ex", "break " + function,
-               "-ex", "run", "-ex", "info symbol $pc", "-ex", "kill", "--args",
-               QStringLiteral(SAVE_CHILD), m_path, "once"});
+              {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-ex"),
+               QStringLiteral("set breakpoint pending on"), QStringLiteral("-ex"),
+               QStringLiteral("break ") + function, QStringLiteral("-ex"), QStringLiteral("run"),
+               QStringLiteral("-ex"), QStringLiteral("info symbol $pc"), QStringLiteral("-ex"),
+               QStringLiteral("kill"), QStringLiteral("--args"), QStringLiteral(SAVE_CHILD), m_path,
+               QStringLiteral("once")});
     QVERIFY(gdb.waitForFinished(120000));
     const QString log = QString::fromLocal8Bit(gdb.readAllStandardOutput());
     QVERIFY2(log.contains(QRegularExpression(QStringLiteral("^Breakpoint 1[.0-9]*, "),

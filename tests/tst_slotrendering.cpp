@@ -48,24 +48,39 @@ void TestSlotRendering::measure_data()
     QTest::addColumn<QList<double>>("twips"); // X, Y, W, H
 
     QTest::newRow("initial values of slot A")
-        << QStringList{"12", "12", "4", "1"} << true << QList<double>{2268, 567, 6804, 6804};
+        << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << true << QList<double>{2268, 567, 6804, 6804};
     QTest::newRow("fraction of a twip kept")
-        << QStringList{"11,8", "11,8", "4", "1"} << true
-        << QList<double>{2268, 567, 11.8 * 567.0, 11.8 * 567.0};
+        << QStringList{QStringLiteral("11,8"), QStringLiteral("11,8"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << true << QList<double>{2268, 567, 11.8 * 567.0, 11.8 * 567.0};
     QTest::newRow("decimal point read as well")
-        << QStringList{"0.5", "1", "0", "0"} << true << QList<double>{0, 0, 283.5, 567};
+        << QStringList{QStringLiteral("0.5"), QStringLiteral("1"), QStringLiteral("0"),
+                       QStringLiteral("0")}
+        << true << QList<double>{0, 0, 283.5, 567};
     QTest::newRow("no range check: zero, negative, above 30")
-        << QStringList{"0", "45", "-2", "31"} << true << QList<double>{-1134, 17577, 0, 25515};
-    QTest::newRow("width not a number")
-        << QStringList{"abc", "12", "4", "1"} << false << QList<double>{};
-    QTest::newRow("height empty") << QStringList{"12", "", "4", "1"} << false << QList<double>{};
+        << QStringList{QStringLiteral("0"), QStringLiteral("45"), QStringLiteral("-2"),
+                       QStringLiteral("31")}
+        << true << QList<double>{-1134, 17577, 0, 25515};
+    QTest::newRow("width not a number") << QStringList{QStringLiteral("abc"), QStringLiteral("12"),
+                                                       QStringLiteral("4"), QStringLiteral("1")}
+                                        << false << QList<double>{};
+    QTest::newRow("height empty") << QStringList{QStringLiteral("12"), QStringLiteral(""),
+                                                 QStringLiteral("4"), QStringLiteral("1")}
+                                  << false << QList<double>{};
     QTest::newRow("X with two separators")
-        << QStringList{"12", "12", "1,2,3", "1"} << false << QList<double>{};
-    QTest::newRow("Y not a number")
-        << QStringList{"12", "12", "4", "y"} << false << QList<double>{};
+        << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("1,2,3"),
+                       QStringLiteral("1")}
+        << false << QList<double>{};
+    QTest::newRow("Y not a number") << QStringList{QStringLiteral("12"), QStringLiteral("12"),
+                                                   QStringLiteral("4"), QStringLiteral("y")}
+                                    << false << QList<double>{};
     // 1e308 is a double; times 567 it is not.
     QTest::newRow("width overflows in twips")
-        << QStringList{"1" + QString(308, '0'), "12", "4", "1"} << false << QList<double>{};
+        << QStringList{QStringLiteral("1") + QString(308, u'0'), QStringLiteral("12"),
+                       QStringLiteral("4"), QStringLiteral("1")}
+        << false << QList<double>{};
 }
 
 void TestSlotRendering::measure()
@@ -96,22 +111,31 @@ void TestSlotRendering::draw_data()
 
     const double w118 = 11.8 * 567.0;
     QTest::newRow("initial values: picture and frame 5 twips outside")
-        << QStringList{"12", "12", "4", "1"} << true << false
+        << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << true << false
         << QStringList{setting(), picture(2268, 567, 6804, 6804), box(2263, 562, 9077, 7376)};
     QTest::newRow("11,8 with circle, no frame")
-        << QStringList{"11,8", "11,8", "4", "1"} << false << true
+        << QStringList{QStringLiteral("11,8"), QStringLiteral("11,8"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << false << true
         << QStringList{setting(), picture(2268, 567, w118, w118),
                        circle(2268 + w118 / 2, 567 + w118 / 2, w118 / 2)};
     QTest::newRow("12 x 6 with circle: radius follows the width")
-        << QStringList{"12", "6", "4", "1"} << false << true
+        << QStringList{QStringLiteral("12"), QStringLiteral("6"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << false << true
         << QStringList{setting(), picture(2268, 567, 6804, 3402), circle(5670, 2268, 3402)};
     QTest::newRow("frame and circle: picture, frame, circle")
-        << QStringList{"12", "12", "4", "15"} << true << true
+        << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"),
+                       QStringLiteral("15")}
+        << true << true
         << QStringList{setting(), picture(2268, 8505, 6804, 6804), box(2263, 8500, 9077, 15314),
                        circle(5670, 11907, 3402)};
     QTest::newRow("neither: picture only")
-        << QStringList{"12", "12", "4", "1"} << false << false
-        << QStringList{setting(), picture(2268, 567, 6804, 6804)};
+        << QStringList{QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"),
+                       QStringLiteral("1")}
+        << false << false << QStringList{setting(), picture(2268, 567, 6804, 6804)};
 }
 
 void TestSlotRendering::draw()
@@ -135,7 +159,13 @@ void TestSlotRendering::drawPrintsTheSlotsOwnPicture()
 {
     QImage big(3000, 2000, QImage::Format_RGB32);
     big.fill(Qt::darkCyan);
-    const SlotInputs slot{"12", "12", "4", "1", big, false, false};
+    const SlotInputs slot{QStringLiteral("12"),
+                          QStringLiteral("12"),
+                          QStringLiteral("4"),
+                          QStringLiteral("1"),
+                          big,
+                          false,
+                          false};
     RecordingPrinter printer;
     QVERIFY(slot_draw(slot, *slot_measure(slot, swedish), printer));
     QCOMPARE(printer.pictures.size(), 1);
@@ -144,12 +174,18 @@ void TestSlotRendering::drawPrintsTheSlotsOwnPicture()
 
 void TestSlotRendering::drawStopsAtAFailedOperation()
 {
-    const SlotInputs slot{"12", "12", "4", "1", QImage(4, 4, QImage::Format_RGB32), true, true};
+    const SlotInputs slot{QStringLiteral("12"),
+                          QStringLiteral("12"),
+                          QStringLiteral("4"),
+                          QStringLiteral("1"),
+                          QImage(4, 4, QImage::Format_RGB32),
+                          true,
+                          true};
     RecordingPrinter printer;
     printer.failAt = 1; // the picture
     QVERIFY(!slot_draw(slot, *slot_measure(slot, swedish), printer));
     QCOMPARE(printer.operations,
-             (QStringList{setting(), picture(2268, 567, 6804, 6804) + " FAILED"}));
+             (QStringList{setting(), picture(2268, 567, 6804, 6804) + QStringLiteral(" FAILED")}));
 }
 
 QTEST_GUILESS_MAIN(TestSlotRendering)

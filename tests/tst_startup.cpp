@@ -34,12 +34,18 @@ void TestStartup::lists_data()
     QTest::addColumn<QByteArray>("ini"); // empty: no settings file at all
     QTest::addColumn<QStringList>("userNames");
 
-    QTest::newRow("no settings file") << QByteArray() << QStringList{"", "", "", "", ""};
+    QTest::newRow("no settings file")
+        << QByteArray()
+        << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                       QStringLiteral(""), QStringLiteral("")};
     QTest::newRow("names from the settings file")
         << QByteArray("[Sleevit]\r\nCoverTyp1=Mini\r\nCoverTyp3=Sleevit Back\r\nCoverTyp5=DVD\r\n")
-        << QStringList{"Mini", "", "Sleevit Back", "", "DVD"};
+        << QStringList{QStringLiteral("Mini"), QStringLiteral(""), QStringLiteral("Sleevit Back"),
+                       QStringLiteral(""), QStringLiteral("DVD")};
     QTest::newRow("settings file full of NUL bytes")
-        << QByteArray(4096, '\0') << QStringList{"", "", "", "", ""};
+        << QByteArray(4096, '\0')
+        << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                       QStringLiteral(""), QStringLiteral("")};
 }
 
 void TestStartup::lists()
@@ -56,14 +62,17 @@ void TestStartup::lists()
     QVERIFY(settings.preferences().isLoaded());
     QVERIFY(!settings.preferences().loaded().isVisible());
 
-    const auto *cboLeft = form.findChild<QComboBox *>("cboLeft");
-    const auto *cboRight = form.findChild<QComboBox *>("cboRight");
+    const auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
+    const auto *cboRight = form.findChild<QComboBox *>(QStringLiteral("cboRight"));
     QVERIFY(cboLeft && cboRight);
     QCOMPARE(items(cboLeft),
-             (QStringList{"Sleevit Front", "Sleevit Double Front", "Sleevit Back", "Sleevit CD"} +
+             (QStringList{QStringLiteral("Sleevit Front"), QStringLiteral("Sleevit Double Front"),
+                          QStringLiteral("Sleevit Back"), QStringLiteral("Sleevit CD")} +
               userNames));
     QCOMPARE(items(cboRight),
-             (QStringList{"Sleevit Front", "Sleevit Back", "Sleevit CD"} + userNames));
+             (QStringList{QStringLiteral("Sleevit Front"), QStringLiteral("Sleevit Back"),
+                          QStringLiteral("Sleevit CD")} +
+              userNames));
     for (const QComboBox *combo : {cboLeft, cboRight}) {
         QCOMPARE(combo->currentText(), QStringLiteral("Sleevit Front"));
         QCOMPARE(combo->currentIndex(), -1);
@@ -88,16 +97,17 @@ void TestStartup::initialSlots()
     SettingsFolder settings;
     Form1 form(settings.services(), settings.preferences());
     auto text = [&](const QString &role) {
-        const auto *field = form.findChild<QLineEdit *>("txt" + suffix + role);
+        const auto *field = form.findChild<QLineEdit *>(QStringLiteral("txt") + suffix + role);
         return field ? field->text() : QStringLiteral("<missing>");
     };
-    QCOMPARE(text("Width"), QStringLiteral("12"));
-    QCOMPARE(text("Height"), QStringLiteral("12"));
-    QCOMPARE(text("X"), QStringLiteral("4"));
-    QCOMPARE(text("Y"), y);
-    QVERIFY(form.findChild<QCheckBox *>("chkRam" + suffix)->isChecked());
-    QVERIFY(!form.findChild<QCheckBox *>("chkCirkel" + suffix)->isChecked());
-    for (auto *field : form.findChildren<QLineEdit *>(QRegularExpression("^txt" + suffix)))
+    QCOMPARE(text(QStringLiteral("Width")), QStringLiteral("12"));
+    QCOMPARE(text(QStringLiteral("Height")), QStringLiteral("12"));
+    QCOMPARE(text(QStringLiteral("X")), QStringLiteral("4"));
+    QCOMPARE(text(QStringLiteral("Y")), y);
+    QVERIFY(form.findChild<QCheckBox *>(QStringLiteral("chkRam") + suffix)->isChecked());
+    QVERIFY(!form.findChild<QCheckBox *>(QStringLiteral("chkCirkel") + suffix)->isChecked());
+    for (auto *field :
+         form.findChildren<QLineEdit *>(QRegularExpression(QStringLiteral("^txt") + suffix)))
         QCOMPARE(field->maxLength(), 5);
 }
 
@@ -123,8 +133,10 @@ void TestStartup::windowGeometry()
     Form1 form(settings.services(), settings.preferences());
     QCOMPARE(form.windowTitle(), QStringLiteral("W O R B s  Sleevit"));
     QCOMPARE(form.centralWidget()->size(), QSize(456, 519));
-    QCOMPARE(form.findChild<QWidget *>("Image1")->geometry(), QRect(16, 16, 181, 181));
-    QCOMPARE(form.findChild<QWidget *>("cmdBothPrint")->geometry(), QRect(344, 456, 97, 25));
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("Image1"))->geometry(),
+             QRect(16, 16, 181, 181));
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("cmdBothPrint"))->geometry(),
+             QRect(344, 456, 97, 25));
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
 }
 

@@ -62,9 +62,9 @@ void TestSysInfo::getKeyValue_data()
         << Type::Text << QByteArray("/usr/bin/hardinfo") << ""
         << "/usr/bin/hardinfo";
     QTest::newRow("text of exactly 1024 bytes with its terminator")
-        << Type::Text << QByteArray(1023, 'a') + '\0' << "" << QString(1023, 'a');
+        << Type::Text << QByteArray(1023, 'a') + '\0' << "" << QString(1023, u'a');
     QTest::newRow("text of exactly 1024 bytes without a terminator")
-        << Type::Text << QByteArray(1024, 'b') << "" << QString(1024, 'b');
+        << Type::Text << QByteArray(1024, 'b') << "" << QString(1024, u'b');
     QTest::newRow("one byte: only the terminator") << Type::Text << QByteArray(1, '\0') << "old"
                                                    << "";
     QTest::newRow("one byte without a terminator") << Type::Text << QByteArray("x") << ""
@@ -271,7 +271,8 @@ void TestSysInfo::startSysInfo()
     } else {
         QVERIFY(messages.shown.isEmpty());
         QCOMPARE(processes.started.size(), 1);
-        QCOMPARE(processes.started[0].program, QString(started).replace("<dir>", dir.path()));
+        QCOMPARE(processes.started[0].program,
+                 QString(started).replace(QStringLiteral("<dir>"), dir.path()));
         QCOMPARE(processes.started[0].arguments, QStringList());
     }
 }
@@ -314,11 +315,11 @@ void TestSysInfo::systemRegistryFindsTool_data()
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QString>("found"); // empty: the first lookup finds nothing
 
-    QTest::newRow("hardinfo") << QStringList{"hardinfo"} << "hardinfo";
-    QTest::newRow("kinfocenter") << QStringList{"kinfocenter"} << "kinfocenter";
+    QTest::newRow("hardinfo") << QStringList{QStringLiteral("hardinfo")} << "hardinfo";
+    QTest::newRow("kinfocenter") << QStringList{QStringLiteral("kinfocenter")} << "kinfocenter";
     QTest::newRow("hardinfo before kinfocenter")
-        << QStringList{"kinfocenter", "hardinfo"} << "hardinfo";
-    QTest::newRow("no tool") << QStringList{"xdg-open"} << QString();
+        << QStringList{QStringLiteral("kinfocenter"), QStringLiteral("hardinfo")} << "hardinfo";
+    QTest::newRow("no tool") << QStringList{QStringLiteral("xdg-open")} << QString();
 }
 
 void TestSysInfo::systemRegistryFindsTool()
@@ -337,7 +338,7 @@ void TestSysInfo::systemRegistryFindsTool()
     using namespace SystemInfoKeys;
     QString KeyVal;
     QCOMPARE(launcher.GetKeyValue(machine, toolKey, toolValue, KeyVal), !found.isEmpty());
-    QCOMPARE(KeyVal, found.isEmpty() ? QString() : scripts.path() + "/" + found);
+    QCOMPARE(KeyVal, found.isEmpty() ? QString() : scripts.path() + QStringLiteral("/") + found);
     // Nothing else is answered.
     QVERIFY(!launcher.GetKeyValue(machine, folderKey, folderValue, KeyVal));
     QVERIFY(!launcher.GetKeyValue(machine, toolKey, QStringLiteral("Other"), KeyVal));
@@ -356,7 +357,7 @@ void TestSysInfo::startsRealTool()
     QCOMPARE(messages.shown.size(), 1);
     scripts.addProgram(QStringLiteral("kinfocenter"));
     launcher.StartSysInfo();
-    QTRY_COMPARE(scripts.log(), QStringList{"kinfocenter"});
+    QTRY_COMPARE(scripts.log(), QStringList{QStringLiteral("kinfocenter")});
     QCOMPARE(messages.shown.size(), 1);
 }
 

@@ -9,7 +9,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from private_cups import PrivateCups  # noqa: E402  (re-exported for the printing tests)
+from private_cups import PrivateCups  # noqa: E402
 
 MAIN_TITLE = "W O R B s  Sleevit"
 
@@ -116,6 +116,26 @@ class XServer:
             self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:
             self.process.kill()
+
+
+class PrintingHome:
+    """A private CUPS daemon and a home folder of the test's own, for a program that prints:
+    CUPS_SERVER leads Qt to the daemon, and the home keeps personal printer defaults out."""
+
+    def __init__(self, prefix="sleevit-home-"):
+        self.home = tempfile.mkdtemp(prefix=prefix)
+        try:
+            self.cups = PrivateCups()
+        except Exception:
+            shutil.rmtree(self.home, ignore_errors=True)
+            raise
+
+    def env(self):
+        return {"CUPS_SERVER": self.cups.socket, "HOME": self.home}
+
+    def stop(self):
+        self.cups.stop()
+        shutil.rmtree(self.home, ignore_errors=True)
 
 
 class Program:

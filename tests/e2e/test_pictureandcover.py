@@ -1,12 +1,10 @@
 """Choose slot A's picture in the real file dialog, pick a cover type with the keyboard and print
 slot A into a private CUPS queue, under an English and a Swedish locale."""
 import os
-import shutil
 import subprocess
-import tempfile
 import time
 
-from harness import PrivateCups, Program, Screen, check, main
+from harness import PrintingHome, Program, Screen, check, main
 from test_print import LEFT_PRINT, click_in_client, print_page
 
 CLIENT_HEIGHT = 519
@@ -62,13 +60,13 @@ def print_slot_a(xserver, window, cups):
 
 
 def scenario(xserver, built_program, locale):
-    pictures = tempfile.mkdtemp(prefix="sleevit-pictures-")
-    cups = PrivateCups()
-    # CUPS_SERVER leads Qt to the private daemon; the home of its own keeps personal printer
-    # defaults out.
+    # The pictures lie in the home folder of the test's own.
+    printing = PrintingHome(prefix="sleevit-pictures-")
+    cups = printing.cups
+    pictures = printing.home
     program = Program(xserver, built_program,
                       extra_env={"LANG": locale, "LC_ALL": locale, "LANGUAGE": "",
-                                 "CUPS_SERVER": cups.socket, "HOME": pictures})
+                                 **printing.env()})
     try:
         picture = make_picture(pictures)
         window = program.start()
@@ -121,8 +119,7 @@ def scenario(xserver, built_program, locale):
         check(program.process.poll() is None, f"the program ended: {program.output()}")
     finally:
         program.stop()
-        cups.stop()
-        shutil.rmtree(pictures, ignore_errors=True)
+        printing.stop()
 
 
 def test(xserver, built_program):

@@ -1,9 +1,7 @@
 """Edit user cover type 1 in Preferences with the keyboard and save it; after a restart pick it in
 slot A's list, print slot A into a private CUPS queue and check the page; Esc discards an edit."""
-import shutil
-import tempfile
 
-from harness import PrivateCups, Program, check, main
+from harness import PrintingHome, Program, check, main
 from test_pictureandcover import print_slot_a
 from test_print import check_slot
 
@@ -62,12 +60,10 @@ def slot_a_entry(xserver, window, index):
 
 
 def test(xserver, built_program):
-    cups = PrivateCups()
-    home = tempfile.mkdtemp(prefix="sleevit-home-")
-    # CUPS_SERVER leads Qt to the private daemon; a home of its own keeps personal printer
-    # defaults out.
+    printing = PrintingHome()
+    cups = printing.cups
     program = Program(xserver, built_program, ini_bytes=OTHER_SECTION + OLD_SECTION,
-                      extra_env={"CUPS_SERVER": cups.socket, "HOME": home})
+                      extra_env=printing.env())
     try:
         window = program.start()
         save_user_type(xserver, window)
@@ -98,8 +94,7 @@ def test(xserver, built_program):
             check(ini.read() == saved, "Esc in Preferences changed the settings file")
     finally:
         program.stop()
-        cups.stop()
-        shutil.rmtree(home, ignore_errors=True)
+        printing.stop()
 
 
 if __name__ == "__main__":

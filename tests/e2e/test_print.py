@@ -5,12 +5,10 @@ the test queue, the printer's default, and the page that comes out of CUPS is re
 the queue disappears while the dialog is open: the user is told, and nothing prints.
 """
 import os
-import shutil
 import subprocess
-import tempfile
 import time
 
-from harness import PrivateCups, Program, check, main
+from harness import PrintingHome, Program, check, main
 
 CLIENT_HEIGHT = 519  # the main window below its menu bar, in pixels
 BOTH_PRINT = (344 + 48, 456 + 12)  # centre of "Print (A+B)" in the client area
@@ -81,11 +79,9 @@ def print_page(xserver, window, button, cups):
 
 
 def test(xserver, built_program):
-    cups = PrivateCups()
-    home = tempfile.mkdtemp(prefix="sleevit-home-")
-    # CUPS_SERVER leads Qt to the private daemon; a home of its own keeps any personal
-    # printer defaults out.
-    program = Program(xserver, built_program, extra_env={"CUPS_SERVER": cups.socket, "HOME": home})
+    printing = PrintingHome()
+    cups = printing.cups
+    program = Program(xserver, built_program, extra_env=printing.env())
     try:
         window = program.start()
 
@@ -116,8 +112,7 @@ def test(xserver, built_program):
         check(program.process.poll() is None, "the program ended after the printer failed")
     finally:
         program.stop()
-        cups.stop()
-        shutil.rmtree(home, ignore_errors=True)
+        printing.stop()
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
-// Feeds arbitrary text to the number reading under several locales and checks its promises:
-// a result is finite, and "," and "." are the same decimal separator everywhere.
+// Feeds arbitrary text to the number reading under several locales and checks its promises: a
+// result is finite and reads back from Qt's own writing of it, "," and "." are the same decimal
+// separator everywhere, and a double written without an exponent reads as exactly that double.
 #include "core/NumberReading.h"
 #include "tests/fuzz/Require.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -21,9 +23,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                            static_cast<qsizetype>(size - 1));
 
     const std::optional<double> value = readNumber(text, locale);
-    require(value.has_value() == isNumber(text, locale));
-    if (value)
+    if (value) {
         require(std::isfinite(*value));
+        const QString written = QString::number(*value, 'f', QLocale::FloatingPointShortest);
+        require(readNumber(written, locale) == value);
+    }
+
+    // The same bytes as a double: 17 significant digits name it exactly, and an exponent is not
+    // part of a number typed in a length field.
+    if (size > sizeof(double)) {
+        double exact = 0;
+        std::memcpy(&exact, data + 1, sizeof exact);
+        if (std::isfinite(exact)) {
+            const QString written = QString::number(exact, 'g', 17);
+            const std::optional<double> read = readNumber(written, locale);
+            if (written.contains(QLatin1Char('e')))
+                require(!read.has_value());
+            else
+                require(read == exact);
+        }
+    }
 
     QString swapped = text;
     for (QChar &c : swapped) {

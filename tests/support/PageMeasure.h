@@ -57,7 +57,7 @@ public:
             double covered = 0;
             for (double v : picture)
                 covered += v;
-            return insideAfter ? start + picture.size() - covered : start + covered;
+            return insideAfter ? start + double(picture.size()) - covered : start + covered;
         }
 
         // The centre of the one black line crossing the strip; empty when there is none.
@@ -69,7 +69,7 @@ public:
             double moment = 0;
             for (qsizetype i = 0; i < black.size(); ++i) {
                 weight += black.at(i);
-                moment += (i + 0.5) * black.at(i);
+                moment += (double(i) + 0.5) * black.at(i);
             }
             if (weight < 1)
                 return std::nullopt;

@@ -49,7 +49,7 @@ inline QByteArray exifJpeg(const QImage &image, quint16 orientation)
     tiff += QByteArray(2, '\0'); // value padding
     tiff += QByteArray(4, '\0'); // no next IFD
     const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
-    const int length = payload.size() + 2;
+    const qsizetype length = payload.size() + 2;
     QByteArray app1("\xff\xe1", 2);
     app1 += char(length >> 8);
     app1 += char(length & 0xff);

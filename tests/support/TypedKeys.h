@@ -17,6 +17,11 @@ inline QTestEventList replacing(const QString &text)
     return events;
 }
 
+inline QTestEventList replacing(const char *text)
+{
+    return replacing(QString::fromUtf8(text));
+}
+
 // End, then Backspace the given number of times, then type text. (A QTestEventList owns its
 // events: lists are built by adding keys, never by joining lists.)
 inline void addFromEnd(QTestEventList &events, int backspaces, const QString &then)
@@ -32,6 +37,11 @@ inline QTestEventList fromEnd(int backspaces, const QString &then)
     QTestEventList events;
     addFromEnd(events, backspaces, then);
     return events;
+}
+
+inline QTestEventList fromEnd(int backspaces, const char *then)
+{
+    return fromEnd(backspaces, QString::fromUtf8(then));
 }
 
 } // namespace TypedKeys

@@ -1,6 +1,8 @@
 #pragma once
 // A settings path with one kind of trouble in the way of saving it, for tests that show a failed
 // save touches nothing and is reported.
+#include "support/IsolatedRow.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -50,6 +52,21 @@ enum class Trouble {
     ReadOnlyFilesystem, // the folder mounted read-only; needs the right to mount
 };
 
+// What the process that sets up the trouble must be.
+inline RowNeed needOf(Trouble trouble)
+{
+    switch (trouble) {
+    case Trouble::UnreadableFile:
+    case Trouble::ReadOnlyFolder:
+        return RowNeed::OrdinaryUser;
+    case Trouble::FullFilesystem:
+    case Trouble::ReadOnlyFilesystem:
+        return RowNeed::OwnMounts;
+    default:
+        return RowNeed::Nothing;
+    }
+}
+
 // A settings path inside dir with one kind of trouble in the way. Permissions and the file size
 // limit are put in place by apply() and taken away by lift() or at the latest by the destructor.
 class Scene
@@ -87,7 +104,9 @@ public:
             m_mountPoint = dir + QStringLiteral("/small");
             m_path = m_mountPoint + QStringLiteral("/Sleevit.ini");
             QDir(dir).mkdir(QStringLiteral("small"));
-            if (!run({"mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", m_mountPoint}))
+            if (!run({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                      QStringLiteral("-o"), QStringLiteral("size=64k"), QStringLiteral("tmpfs"),
+                      m_mountPoint}))
                 break;
             m_mounted = true;
             writeFile(m_path, original);
@@ -105,8 +124,10 @@ public:
             m_path = m_mountPoint + QStringLiteral("/Sleevit.ini");
             QDir(dir).mkdir(QStringLiteral("readonly"));
             writeFile(m_path, original);
-            m_mounted = run({"mount", "--bind", m_mountPoint, m_mountPoint});
-            if (m_mounted && !run({"mount", "-o", "remount,bind,ro", m_mountPoint}))
+            m_mounted = run(
+                {QStringLiteral("mount"), QStringLiteral("--bind"), m_mountPoint, m_mountPoint});
+            if (m_mounted && !run({QStringLiteral("mount"), QStringLiteral("-o"),
+                                   QStringLiteral("remount,bind,ro"), m_mountPoint}))
                 unmount();
             break;
         }
@@ -197,7 +218,7 @@ private:
     void unmount()
     {
         if (m_mounted)
-            run({"umount", m_mountPoint});
+            run({QStringLiteral("umount"), m_mountPoint});
         m_mounted = false;
     }
 
