@@ -5,6 +5,8 @@
 namespace {
 
 const QByteArrayView utf8Bom("\xEF\xBB\xBF");
+const QByteArrayView utf16LeBom("\xFF\xFE");
+const QByteArrayView utf16BeBom("\xFE\xFF");
 
 // Windows-1252 bytes 0x80 to 0x9F. The five codes that the code page leaves undefined map to the
 // C1 control of the same number, so that they survive a read and a save unchanged.
@@ -25,17 +27,44 @@ char cp1252Byte(char32_t codePoint)
     return '?';
 }
 
+bool fitsWindows1252(QStringView text)
+{
+    for (const char32_t codePoint : text.toUcs4()) {
+        if (cp1252Byte(codePoint) == '?' && codePoint != U'?')
+            return false;
+    }
+    return true;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char byte : bytes) {
+        if (static_cast<unsigned char>(byte) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-IniEncoding::IniEncoding(bool utf8, qsizetype bomLength)
-    : m_utf8(utf8)
+IniEncoding::IniEncoding(Form form, qsizetype bomLength)
+    : m_form(form)
     , m_bomLength(bomLength)
 {}
 
 IniEncoding IniEncoding::detect(QByteArrayView bytes)
 {
-    const qsizetype bomLength = bytes.startsWith(utf8Bom) ? utf8Bom.size() : 0;
-    return IniEncoding(isValidUtf8(bytes.sliced(bomLength)), bomLength);
+    if (bytes.startsWith(utf16LeBom))
+        return IniEncoding(Form::Utf16LE, utf16LeBom.size());
+    if (bytes.startsWith(utf16BeBom))
+        return IniEncoding(Form::Utf16BE, utf16BeBom.size());
+    if (bytes.startsWith(utf8Bom)) {
+        const bool utf8 = isValidUtf8(bytes.sliced(utf8Bom.size()));
+        return IniEncoding(utf8 ? Form::Utf8 : Form::Windows1252, utf8Bom.size());
+    }
+    if (isAscii(bytes))
+        return IniEncoding(Form::Ascii, 0);
+    return IniEncoding(isValidUtf8(bytes) ? Form::Utf8 : Form::Windows1252, 0);
 }
 
 bool IniEncoding::isValidUtf8(QByteArrayView bytes)
@@ -83,26 +112,81 @@ bool IniEncoding::isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
-QString IniEncoding::decode(QByteArrayView bytes) const
+QString IniEncoding::units(QByteArrayView content) const
 {
-    if (m_utf8)
-        return QString::fromUtf8(bytes);
-    QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        text[i] =
-            (byte >= 0x80 && byte < 0xA0) ? QChar(cp1252High[byte - 0x80]) : QChar(char16_t(byte));
+    if (!isUtf16())
+        return QString::fromLatin1(content);
+    QString units(content.size() / 2, Qt::Uninitialized);
+    const bool littleEndian = m_form == Form::Utf16LE;
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        const auto first = static_cast<unsigned char>(content[2 * i]);
+        const auto second = static_cast<unsigned char>(content[2 * i + 1]);
+        units[i] = littleEndian ? QChar(first, second) : QChar(second, first);
+    }
+    return units;
+}
+
+bool IniEncoding::hasOddByte(QByteArrayView content) const
+{
+    return isUtf16() && content.size() % 2 != 0;
+}
+
+QByteArray IniEncoding::bytes(QStringView units) const
+{
+    if (!isUtf16())
+        return units.toLatin1();
+    QByteArray bytes(2 * units.size(), Qt::Uninitialized);
+    const bool littleEndian = m_form == Form::Utf16LE;
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        const char low = static_cast<char>(units[i].cell());
+        const char high = static_cast<char>(units[i].row());
+        bytes[2 * i] = littleEndian ? low : high;
+        bytes[2 * i + 1] = littleEndian ? high : low;
+    }
+    return bytes;
+}
+
+QString IniEncoding::decode(QStringView units) const
+{
+    if (isUtf16())
+        return units.toString();
+    if (m_form == Form::Utf8)
+        return QString::fromUtf8(units.toLatin1());
+    QString text(units.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i].unicode();
+        text[i] = (unit >= 0x80 && unit < 0xA0) ? QChar(cp1252High[unit - 0x80]) : QChar(unit);
     }
     return text;
 }
 
-QByteArray IniEncoding::encode(QStringView text) const
+QString IniEncoding::encode(QStringView text) const
 {
-    if (m_utf8)
-        return text.toUtf8();
+    if (isUtf16())
+        return text.toString();
+    if (m_form == Form::Utf8)
+        return QString::fromLatin1(text.toUtf8());
+    QString units;
+    units.reserve(text.size());
+    for (const char32_t codePoint : text.toUcs4())
+        units.append(QLatin1Char(cp1252Byte(codePoint)));
+    return units;
+}
+
+IniEncoding IniEncoding::forSaving(const QStringList &texts) const
+{
+    if (m_form != Form::Ascii)
+        return *this;
+    const IniEncoding utf8(Form::Utf8, m_bomLength);
+    const IniEncoding windows1252(Form::Windows1252, m_bomLength);
     QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const uint codePoint : text.toUcs4())
-        bytes.append(cp1252Byte(codePoint));
-    return bytes;
+    for (const QString &text : texts) {
+        if (!fitsWindows1252(text))
+            return utf8;
+        bytes += windows1252.bytes(windows1252.encode(text)) + '\n';
+    }
+    // Windows-1252 bytes that happen to form UTF-8 ("Ã©") would read back as UTF-8.
+    if (!isAscii(bytes) && isValidUtf8(bytes))
+        return utf8;
+    return windows1252;
 }

@@ -1,13 +1,15 @@
 #include "core/IniText.h"
 
+#include <QSet>
+
 namespace {
 
-bool isBlank(char c)
+bool isBlank(QChar c)
 {
-    return c == ' ' || c == '\t';
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\v');
 }
 
-QByteArrayView trimmed(QByteArrayView text)
+QStringView trimmed(QStringView text)
 {
     while (!text.isEmpty() && isBlank(text.front()))
         text = text.sliced(1);
@@ -16,49 +18,66 @@ QByteArrayView trimmed(QByteArrayView text)
     return text;
 }
 
-QByteArrayView unquoted(QByteArrayView value)
+QStringView unquoted(QStringView value)
 {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+    if (value.size() >= 2 &&
+        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
         value.back() == value.front())
         return value.sliced(1, value.size() - 2);
     return value;
 }
 
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// The key of an entry as the caller wrote it ("key=value"), folded for comparing.
+QString foldedKey(QStringView entry)
+{
+    const qsizetype equals = entry.indexOf(QLatin1Char('='));
+    return trimmed(equals < 0 ? entry : entry.first(equals)).toString().toCaseFolded();
+}
+
 } // namespace
 
 IniText::IniText(const QByteArray &bytes)
-    : m_bytes(bytes)
-    , m_encoding(IniEncoding::detect(bytes))
-{}
+    : m_encoding(IniEncoding::detect(bytes))
+{
+    const QByteArrayView content = QByteArrayView(bytes).sliced(m_encoding.bomLength());
+    m_bom = bytes.first(m_encoding.bomLength());
+    m_units = m_encoding.units(content);
+    if (m_encoding.hasOddByte(content))
+        m_oddByte = content.last(1).toByteArray();
+}
 
 IniText::Line IniText::lineAt(qsizetype start) const
 {
-    const qsizetype size = m_bytes.size();
+    const qsizetype size = m_units.size();
     qsizetype end = start;
-    while (end < size && m_bytes[end] != '\n' && m_bytes[end] != '\r')
+    while (end < size && !isLineBreak(m_units[end]))
         ++end;
     qsizetype next = end;
-    if (next < size && m_bytes[next] == '\r')
+    if (next < size && m_units[next] == QLatin1Char('\r'))
         ++next;
-    if (next < size && m_bytes[next] == '\n')
+    if (next < size && m_units[next] == QLatin1Char('\n'))
         ++next;
     return {start, end, next};
 }
 
-QByteArrayView IniText::trimmedContent(const Line &line) const
+QStringView IniText::trimmedContent(const Line &line) const
 {
-    return trimmed(QByteArrayView(m_bytes).sliced(line.start, line.end - line.start));
+    return trimmed(QStringView(m_units).sliced(line.start, line.end - line.start));
 }
 
-std::optional<QByteArrayView> IniText::headerName(const Line &line) const
+std::optional<QStringView> IniText::headerName(const Line &line) const
 {
-    const QByteArrayView text = trimmedContent(line);
-    if (!text.startsWith('['))
+    const QStringView text = trimmedContent(line);
+    if (!text.startsWith(QLatin1Char('[')))
         return std::nullopt;
-    const qsizetype close = text.indexOf(']');
-    if (close < 0)
-        return std::nullopt;
-    return trimmed(text.sliced(1, close - 1));
+    const QStringView name = text.sliced(1);
+    const qsizetype close = name.indexOf(QLatin1Char(']'));
+    return trimmed(close < 0 ? name : name.first(close));
 }
 
 bool IniText::isSection(const Line &line, const QString &section) const
@@ -67,10 +86,19 @@ bool IniText::isSection(const Line &line, const QString &section) const
     return name && m_encoding.decode(*name).compare(section, Qt::CaseInsensitive) == 0;
 }
 
+std::optional<QStringView> IniText::entryKey(const Line &line) const
+{
+    const QStringView text = trimmedContent(line);
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    if (text.startsWith(QLatin1Char(';')) || equals < 0)
+        return std::nullopt;
+    return trimmed(text.first(equals));
+}
+
 std::optional<QString> IniText::value(const QString &section, const QString &key) const
 {
     bool inSection = false;
-    for (qsizetype pos = m_encoding.bomLength(); pos < m_bytes.size();) {
+    for (qsizetype pos = 0; pos < m_units.size();) {
         const Line line = lineAt(pos);
         pos = line.next;
         if (headerName(line)) {
@@ -81,75 +109,97 @@ std::optional<QString> IniText::value(const QString &section, const QString &key
         }
         if (!inSection)
             continue;
-        const QByteArrayView text = trimmedContent(line);
-        const qsizetype equals = text.indexOf('=');
-        if (text.startsWith(';') || equals < 0)
-            continue;
-        if (m_encoding.decode(trimmed(text.first(equals))).compare(key, Qt::CaseInsensitive) == 0)
-            return m_encoding.decode(unquoted(trimmed(text.sliced(equals + 1))));
+        const auto lineKey = entryKey(line);
+        if (lineKey && m_encoding.decode(*lineKey).compare(key, Qt::CaseInsensitive) == 0) {
+            const QStringView text = trimmedContent(line);
+            const QStringView rest = text.sliced(text.indexOf(QLatin1Char('=')) + 1);
+            return m_encoding.decode(unquoted(trimmed(rest)));
+        }
     }
     return std::nullopt;
 }
 
-QByteArray IniText::lineEnding() const
+QString IniText::lineEnding() const
 {
-    for (qsizetype pos = m_encoding.bomLength(); pos < m_bytes.size();) {
+    for (qsizetype pos = 0; pos < m_units.size();) {
         const Line line = lineAt(pos);
         if (line.next > line.end)
-            return line.next - line.end == 2 ? QByteArray("\r\n") : QByteArray("\n");
+            return m_units.sliced(line.end, line.next - line.end);
         pos = line.next;
     }
-    return QByteArray("\n");
+    return QStringLiteral("\n");
 }
 
-QByteArray IniText::encodedLine(const QString &text, const QByteArray &ending) const
+QByteArray IniText::bytesOf(const IniEncoding &encoding, const QString &units) const
 {
-    QString line = text;
-    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return m_encoding.encode(line) + ending;
+    return m_bom + encoding.bytes(units) + m_oddByte;
 }
 
 QByteArray IniText::withSectionReplaced(const QString &section, const QStringList &entries) const
 {
-    const QByteArray ending = lineEnding();
-    QByteArray body;
-    for (const QString &entry : entries)
-        body += encodedLine(entry, ending);
+    const QString header = QLatin1Char('[') + section + QLatin1Char(']');
+    const IniEncoding encoding = m_encoding.forSaving(entries + QStringList{header});
+    const QString ending = lineEnding();
+    auto encodedLine = [&](QString text) {
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return encoding.encode(text) + ending;
+    };
+
+    QString body;
+    QSet<QString> keys;
+    for (const QString &entry : entries) {
+        body += encodedLine(entry);
+        keys.insert(foldedKey(entry));
+    }
 
     // Find the header, then where its body ends: at the next header or the end of the file, less
-    // the blank lines just before it.
-    std::optional<Line> header;
-    qsizetype bodyEnd = m_bytes.size();
+    // the blank lines just before it. Lines that are no entry of ours go after the new entries.
+    std::optional<Line> headerLine;
+    qsizetype bodyEnd = m_units.size();
     qsizetype blankRunStart = -1;
-    for (qsizetype pos = m_encoding.bomLength(); pos < m_bytes.size();) {
+    QString keptLines;
+    for (qsizetype pos = 0; pos < m_units.size();) {
         const Line line = lineAt(pos);
         pos = line.next;
-        if (!header) {
+        if (!headerLine) {
             if (isSection(line, section))
-                header = line;
+                headerLine = line;
             continue;
         }
         if (headerName(line)) {
             bodyEnd = line.start;
             break;
         }
-        const bool blank = trimmedContent(line).isEmpty();
-        if (!blank)
-            blankRunStart = -1;
-        else if (blankRunStart < 0)
-            blankRunStart = line.start;
+        if (trimmedContent(line).isEmpty()) {
+            if (blankRunStart < 0)
+                blankRunStart = line.start;
+            continue;
+        }
+        blankRunStart = -1;
+        const auto lineKey = entryKey(line);
+        if (lineKey && keys.contains(m_encoding.decode(*lineKey).toCaseFolded()))
+            continue;
+        keptLines += QStringView(m_units).sliced(line.start, line.next - line.start);
+        if (line.next == line.end)
+            keptLines += ending;
     }
     if (blankRunStart >= 0)
         bodyEnd = blankRunStart;
 
-    if (!header) {
-        QByteArray text = m_bytes;
-        if (text.size() > m_encoding.bomLength() && !text.endsWith('\n') && !text.endsWith('\r'))
+    if (!headerLine) {
+        QString text = m_units;
+        if (!text.isEmpty() && !isLineBreak(text.back()))
             text += ending;
-        return text + encodedLine(QLatin1Char('[') + section + QLatin1Char(']'), ending) + body;
+        return bytesOf(encoding, text + encodedLine(header) + body);
     }
-    QByteArray text = m_bytes.left(header->next);
-    if (header->next == header->end)
+    QString text = m_units.first(headerLine->next);
+    if (headerLine->next == headerLine->end)
         text += ending;
-    return text + body + m_bytes.sliced(bodyEnd);
+    text += body + keptLines;
+    const QStringView rest = QStringView(m_units).sliced(bodyEnd);
+    // A lone CR before a blank line of a lone LF would make one line break of the two.
+    if (text.endsWith(QLatin1Char('\r')) && rest.startsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    return bytesOf(encoding, text + rest.toString());
 }

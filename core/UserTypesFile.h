@@ -21,7 +21,8 @@ inline constexpr std::array<const char *, 9> keyStems{"CoverTyp", "CoverHeight",
                                                       "CoverXA",  "CoverYA",     "CoverXB",
                                                       "CoverYB",  "CoverRam",    "CoverCirkel"};
 constexpr int textKeyCount = 7;
-// What a text reads back with, so no more may be typed: what is saved is kept.
+// What a text reads back with, in characters (code points), so no more may be typed: what is saved
+// is kept.
 constexpr int textMaxLength = 19;
 
 // The key of column (0 to 8) for type n (1 to 5), e.g. "CoverXA3".

@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace {
 
 // At most maxLength code points of text; a surrogate pair counts as one and is never split.
@@ -41,10 +45,10 @@ QStringList entriesOf(const QString &block)
 
 // QSaveFile::commit() passes over a flush that failed, and a short write on a full disk sets no
 // error, so the bytes are pushed out here until the system refuses them with its own reason.
-bool writeAll(QSaveFile &file, const QByteArray &bytes)
+bool writeAll(QFileDevice &file, QByteArrayView bytes)
 {
     for (qsizetype done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        const qint64 written = file.write(bytes.data() + done, bytes.size() - done);
         if (written <= 0)
             return false;
         done += written;
@@ -56,6 +60,41 @@ IniWriteResult failure(const QString &what, const QString &filePath, const QStri
 {
     return {false,
             QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(filePath), reason)};
+}
+
+IniWriteResult writeFailure(const QString &filePath, const QString &reason)
+{
+    return failure(QStringLiteral("Could not write"), filePath, reason);
+}
+
+bool writeAt(QFileDevice &file, qint64 position, QByteArrayView bytes)
+{
+    return file.seek(position) && writeAll(file, bytes);
+}
+
+// Writes text over the file that holds old, where it stands. The file grows first, so that a full
+// disk stops the save before a byte of the old content has changed; a failure after that puts the
+// old bytes back as well as it can.
+IniWriteResult writeInPlace(const QString &filePath, const QByteArray &old, const QByteArray &text)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return writeFailure(filePath, file.errorString());
+    if (text.size() > old.size() && !writeAt(file, old.size(), text.sliced(old.size()))) {
+        const QString reason = file.errorString();
+        file.resize(old.size());
+        return writeFailure(filePath, reason);
+    }
+    if (!writeAt(file, 0, text.first(std::min(text.size(), old.size()))) ||
+        !file.resize(text.size())) {
+        const QString reason = file.errorString();
+        writeAt(file, 0, old);
+        file.resize(old.size());
+        return writeFailure(filePath, reason);
+    }
+    if (::fsync(file.handle()) != 0)
+        return writeFailure(filePath, QString::fromLocal8Bit(std::strerror(errno)));
+    return {};
 }
 
 } // namespace
@@ -73,18 +112,27 @@ IniWriteResult IniFile::replaceSection(const QString &filePath, const QString &s
                                        const QString &block)
 {
     // A file that exists but cannot be read is never overwritten with a fresh one.
-    std::optional<QByteArray> bytes = QByteArray();
-    if (QFileInfo::exists(filePath)) {
+    const bool exists = QFileInfo::exists(filePath);
+    QByteArray old;
+    if (exists) {
         QFile file(filePath);
-        bytes = contentsOf(file);
+        const auto bytes = contentsOf(file);
         if (!bytes)
             return failure(QStringLiteral("Could not read"), filePath, file.errorString());
+        old = *bytes;
     }
+    const QByteArray text = IniText(old).withSectionReplaced(section, entriesOf(block));
 
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly) ||
-        !writeAll(file, IniText(*bytes).withSectionReplaced(section, entriesOf(block))) ||
-        !file.commit())
-        return failure(QStringLiteral("Could not write"), filePath, file.errorString());
-    return {};
+    if (file.open(QIODevice::WriteOnly)) {
+        if (writeAll(file, text) && file.commit())
+            return {};
+        if (file.error() != QFileDevice::RenameError)
+            return writeFailure(filePath, file.errorString());
+    }
+    // The new file cannot be put in the old one's place: the folder takes no new file, or the
+    // file is a mount point of its own. A file that can be written is then written where it is.
+    if (!exists)
+        return writeFailure(filePath, file.errorString());
+    return writeInPlace(filePath, old, text);
 }

@@ -17,8 +17,9 @@ public:
     virtual QString readString(const QString &filePath, const QString &section, const QString &key,
                                const QString &defaultValue, int bufferSize) const = 0;
     // Replaces the whole section with the entries of block, a run of "key=value" texts each
-    // followed by a character of code 0 (trailing empty parts are ignored). A missing file or
-    // section is created.
+    // followed by a character of code 0 (trailing empty parts are ignored). Lines of the section
+    // that are no entry of the block (comments, other programs' keys) stay, after the entries. A
+    // missing file or section is created.
     virtual IniWriteResult replaceSection(const QString &filePath, const QString &section,
                                           const QString &block) = 0;
 };

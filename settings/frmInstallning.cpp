@@ -4,6 +4,7 @@
 #include "core/UserTypesFile.h"
 #include "services/MessageBox.h"
 #include "services/ProgramFolder.h"
+#include "settings/CodePointLimit.h"
 #include "widgets/FieldRuleEdit.h"
 #include "widgets/LabelFit.h"
 #include "widgets/WindowBackground.h"
@@ -95,7 +96,7 @@ void frmInstallning::buildGrid()
                 auto *field = new QLineEdit(this);
                 field->setObjectName(QStringLiteral("txt") + name);
                 field->setGeometry(Twips::rect(column.left, rowTop(n), column.width, 285));
-                field->setMaxLength(UserTypesFile::textMaxLength);
+                field->setValidator(new CodePointLimit(UserTypesFile::textMaxLength, field));
                 m_text[c][n - 1] = field;
                 if (c == Height || c == Width) {
                     connect(field, &QLineEdit::textChanged, this,

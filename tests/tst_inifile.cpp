@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +36,18 @@ QByteArray garbage(qsizetype size)
     return bytes;
 }
 
+// text in UTF-16 with its byte-order mark, as Windows' editor saves "Unicode".
+QByteArray utf16(const QString &text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+QByteArray utf16Le(const QString &text)
+{
+    return utf16(text, QStringConverter::Utf16LE);
+}
+
 const qsizetype tenMegabytes = 10 * 1024 * 1024;
 
 } // namespace
@@ -53,6 +66,10 @@ private slots:
     void replaceSection_data();
     void replaceSection();
     void replaceSectionCreatesMissingFile();
+    void filesFromWindows_data();
+    void filesFromWindows();
+    void replaceSectionInPlace_data();
+    void replaceSectionInPlace();
     void replaceSectionFailure_data();
     void replaceSectionFailure();
 
@@ -225,12 +242,12 @@ void TestIniFile::replaceSection_data()
 
     const QString newName = block({QStringLiteral("CoverTyp1=b")});
 
-    QTest::newRow("lines outside the section kept, hand-added entries gone")
+    QTest::newRow("lines outside the section kept, hand-added lines after the entries")
         << QByteArray("; written by hand\n[Before]\nA=1\n\n[Sleevit]\nCoverTyp1=old\nHand=added\n"
                       "; note\n\n\n[After]\nB=2\n")
         << block({QStringLiteral("CoverTyp1=new"), QStringLiteral("CoverHeight1=12,5")})
         << QByteArray("; written by hand\n[Before]\nA=1\n\n[Sleevit]\nCoverTyp1=new\n"
-                      "CoverHeight1=12,5\n\n\n[After]\nB=2\n");
+                      "CoverHeight1=12,5\nHand=added\n; note\n\n\n[After]\nB=2\n");
     QTest::newRow("CRLF and Windows-1252 kept")
         << QByteArray(
                "[Before]\r\nName=Bl\xe5\r\n[Sleevit]\r\nCoverTyp1=x\r\n[After]\r\nB=\x80\r\n")
@@ -255,7 +272,7 @@ void TestIniFile::replaceSection_data()
         << block({QStringLiteral("C=3"), QStringLiteral("A=1"), QStringLiteral("B=2")})
         << QByteArray("[Sleevit]\nC=3\nA=1\nB=2\n");
     QTest::newRow("blank line inside the section dropped")
-        << QByteArray("[Sleevit]\nA=1\n\nB=2\n[After]\n") << newName
+        << QByteArray("[Sleevit]\nCoverTyp1=a\n\nCoverTyp1=a2\n[After]\n") << newName
         << QByteArray("[Sleevit]\nCoverTyp1=b\n[After]\n");
     QTest::newRow("last section without a final line ending")
         << QByteArray("[Before]\nA=1\n[Sleevit]\nCoverTyp1=a") << newName
@@ -272,20 +289,20 @@ void TestIniFile::replaceSection_data()
                                 << QByteArray("[Sleevit]\nCoverTyp1=b\n");
     QTest::newRow("only the first of two equal sections replaced")
         << QByteArray("[Sleevit]\nA=1\n[Sleevit]\nB=2\n") << newName
-        << QByteArray("[Sleevit]\nCoverTyp1=b\n[Sleevit]\nB=2\n");
+        << QByteArray("[Sleevit]\nCoverTyp1=b\nA=1\n[Sleevit]\nB=2\n");
     QTest::newRow("line breaks in a value become blanks")
         << QByteArray("[Sleevit]\nCoverTyp1=a\n[After]\nB=2\n")
         << block({QStringLiteral("CoverTyp1=x\r\n[After]\nB=evil")})
         << QByteArray("[Sleevit]\nCoverTyp1=x  [After] B=evil\n[After]\nB=2\n");
     QTest::newRow("empty parts of the block ignored")
-        << QByteArray("[Sleevit]\nold=1\n")
+        << QByteArray("[Sleevit]\nA=0\n")
         << block({QStringLiteral("A=1"), QString(), QStringLiteral("B=2"), QString()})
         << QByteArray("[Sleevit]\nA=1\nB=2\n");
-    QTest::newRow("empty block empties the section")
+    QTest::newRow("empty block leaves the lines of other keys")
         << QByteArray("[Sleevit]\nA=1\n\n[After]\nB=2\n") << QString()
-        << QByteArray("[Sleevit]\n\n[After]\nB=2\n");
+        << QByteArray("[Sleevit]\nA=1\n\n[After]\nB=2\n");
     QTest::newRow("NUL bytes outside the section kept")
-        << QByteArrayLiteral("\0\0\n[Sleevit]\nA=\0\n[After]\n\0") << newName
+        << QByteArrayLiteral("\0\0\n[Sleevit]\nCoverTyp1=\0\n[After]\n\0") << newName
         << QByteArrayLiteral("\0\0\n[Sleevit]\nCoverTyp1=b\n[After]\n\0");
 }
 
@@ -313,11 +330,181 @@ void TestIniFile::replaceSectionCreatesMissingFile()
         path, section, block({QStringLiteral("CoverTyp1=Blå"), QStringLiteral("CoverRam1=1")}));
 
     QVERIFY2(result.ok, qPrintable(result.error));
-    QCOMPARE(readFile(path), QByteArray("[Sleevit]\nCoverTyp1=Bl\xc3\xa5\nCoverRam1=1\n"));
+    QCOMPARE(readFile(path), QByteArray("[Sleevit]\nCoverTyp1=Bl\xe5\nCoverRam1=1\n"));
     QCOMPARE(ini.readString(path, section, QStringLiteral("CoverTyp1"), fallback, 20),
              QStringLiteral("Blå"));
     QCOMPARE(ini.readString(path, section, QStringLiteral("CoverRam1"), fallback, 10),
              QStringLiteral("1"));
+}
+
+void TestIniFile::filesFromWindows_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("read"); // the value of CoverTyp1 in before
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QByteArray>("after");
+
+    const QStringList newName{QStringLiteral("CoverTyp1=b")};
+    const auto be = QStringConverter::Utf16BE;
+
+    QTest::newRow("UTF-16 LE, CRLF")
+        << utf16Le(QStringLiteral("[Other]\r\nA=å\r\n[Sleevit]\r\nCoverTyp1=Blå €\r\n"
+                                  "[After]\r\nB=😀\r\n"))
+        << QStringLiteral("Blå €")
+        << QStringList{QStringLiteral("CoverTyp1=ж😀"), QStringLiteral("CoverHeight1=12,5")}
+        << utf16Le(QStringLiteral("[Other]\r\nA=å\r\n[Sleevit]\r\nCoverTyp1=ж😀\r\n"
+                                  "CoverHeight1=12,5\r\n[After]\r\nB=😀\r\n"));
+    QTest::newRow("UTF-16 BE, LF")
+        << utf16(QStringLiteral("[Sleevit]\nCoverTyp1=Blå\n[After]\nB=ж\n"), be)
+        << QStringLiteral("Blå") << QStringList{QStringLiteral("CoverTyp1=€")}
+        << utf16(QStringLiteral("[Sleevit]\nCoverTyp1=€\n[After]\nB=ж\n"), be);
+    QTest::newRow("UTF-16 LE without the section")
+        << utf16Le(QStringLiteral("[Other]\r\nA=1")) << QString() << newName
+        << utf16Le(QStringLiteral("[Other]\r\nA=1\r\n[Sleevit]\r\nCoverTyp1=b\r\n"));
+    QTest::newRow("UTF-16 LE, only the byte-order mark")
+        << QByteArray("\xff\xfe") << QString() << newName
+        << utf16Le(QStringLiteral("[Sleevit]\nCoverTyp1=b\n"));
+    QTest::newRow("UTF-16 LE with an odd last byte")
+        << utf16Le(QStringLiteral("[Sleevit]\nCoverTyp1=a\n")) + 'x' << QStringLiteral("a")
+        << newName << utf16Le(QStringLiteral("[Sleevit]\nCoverTyp1=b\n")) + 'x';
+    QTest::newRow("UTF-16 LE, comment in the section kept after the entries")
+        << utf16Le(QStringLiteral("[Sleevit]\r\n; från Windows\r\nCoverTyp1=a\r\n"))
+        << QStringLiteral("a") << newName
+        << utf16Le(QStringLiteral("[Sleevit]\r\nCoverTyp1=b\r\n; från Windows\r\n"));
+
+    QTest::newRow("comments and other keys kept after the entries, in order")
+        << QByteArray("[Sleevit]\r\n; my types\r\nCoverTyp1=old\r\nOther.Key=1\r\n"
+                      "  ;indented\r\n covertyp2 = dup\r\n\r\n[After]\r\n")
+        << QStringLiteral("old")
+        << QStringList{QStringLiteral("CoverTyp1=new"), QStringLiteral("CoverTyp2=b")}
+        << QByteArray("[Sleevit]\r\nCoverTyp1=new\r\nCoverTyp2=b\r\n; my types\r\n"
+                      "Other.Key=1\r\n  ;indented\r\n\r\n[After]\r\n");
+    QTest::newRow("stray line without equals sign kept")
+        << QByteArray("[Sleevit]\nstray text\nCoverTyp1=a\n") << QStringLiteral("a") << newName
+        << QByteArray("[Sleevit]\nCoverTyp1=b\nstray text\n");
+    QTest::newRow("kept last line gets a line ending")
+        << QByteArray("[Sleevit]\r\nCoverTyp1=a\r\n; last") << QStringLiteral("a") << newName
+        << QByteArray("[Sleevit]\r\nCoverTyp1=b\r\n; last\r\n");
+    QTest::newRow("commented-out entry of ours kept")
+        << QByteArray("[Sleevit]\n;CoverTyp1=hidden\n") << QString() << newName
+        << QByteArray("[Sleevit]\nCoverTyp1=b\n;CoverTyp1=hidden\n");
+
+    QTest::newRow("lone CR endings before a blank LF line kept apart")
+        << QByteArray("[Sleevit]\rCoverTyp1=a\r\n\n[After]\r") << QStringLiteral("a") << newName
+        << QByteArray("[Sleevit]\rCoverTyp1=b\r\n\n[After]\r");
+
+    QTest::newRow("header without its closing bracket")
+        << QByteArray("[Other]\nA=1\n[Sleevit\nCoverTyp1=a\n") << QStringLiteral("a") << newName
+        << QByteArray("[Other]\nA=1\n[Sleevit\nCoverTyp1=b\n");
+    QTest::newRow("header without its closing bracket, blanks after the name")
+        << QByteArray("[ Sleevit \t\r\nCoverTyp1=a\r\n") << QStringLiteral("a") << newName
+        << QByteArray("[ Sleevit \t\r\nCoverTyp1=b\r\n");
+    QTest::newRow("unclosed header inside the section ends it")
+        << QByteArray("[Sleevit]\nCoverTyp2=x\n[note\nCoverTyp1=hidden\n") << QString() << newName
+        << QByteArray("[Sleevit]\nCoverTyp1=b\nCoverTyp2=x\n[note\nCoverTyp1=hidden\n");
+    QTest::newRow("unclosed header of another name is not ours")
+        << QByteArray("[Sleevit2\nCoverTyp1=a\n") << QString() << newName
+        << QByteArray("[Sleevit2\nCoverTyp1=a\n[Sleevit]\nCoverTyp1=b\n");
+
+    QTest::newRow("vertical tabs around header, key and value")
+        << QByteArray("\v[\vSleevit\v]\v\r\n\vCoverTyp1\v=\vold\v\r\n") << QStringLiteral("old")
+        << QStringList{QStringLiteral("CoverTyp1=new")}
+        << QByteArray("\v[\vSleevit\v]\v\r\nCoverTyp1=new\r\n");
+    QTest::newRow("line of vertical tabs is blank")
+        << QByteArray("[Sleevit]\nCoverTyp1=a\n\v\t\n[After]\n") << QStringLiteral("a") << newName
+        << QByteArray("[Sleevit]\nCoverTyp1=b\n\v\t\n[After]\n");
+
+    QTest::newRow("ASCII file stays Windows-1252 when the text fits")
+        << QByteArray("[Other]\r\nA=1\r\n[Sleevit]\r\nCoverTyp1=a\r\n") << QStringLiteral("a")
+        << QStringList{QStringLiteral("CoverTyp1=Blå €"), QStringLiteral("CoverTyp2=“q”")}
+        << QByteArray("[Other]\r\nA=1\r\n[Sleevit]\r\nCoverTyp1=Bl\xe5 \x80\r\n"
+                      "CoverTyp2=\x93q\x94\r\n");
+    QTest::newRow("ASCII file becomes UTF-8 when a character does not fit")
+        << QByteArray("[Sleevit]\r\nCoverTyp1=a\r\n") << QStringLiteral("a")
+        << QStringList{QStringLiteral("CoverTyp1=Blå"), QStringLiteral("CoverTyp2=ж")}
+        << QByteArray("[Sleevit]\r\nCoverTyp1=Bl\xc3\xa5\r\nCoverTyp2=\xd0\xb6\r\n");
+    QTest::newRow("ASCII file becomes UTF-8 when Windows-1252 would read back as UTF-8")
+        << QByteArray("[Sleevit]\nCoverTyp1=a\n") << QStringLiteral("a")
+        << QStringList{QStringLiteral("CoverTyp1=Ã©")}
+        << QByteArray("[Sleevit]\nCoverTyp1=\xc3\x83\xc2\xa9\n");
+    QTest::newRow("empty file becomes Windows-1252 when the text fits")
+        << QByteArray() << QString() << QStringList{QStringLiteral("CoverTyp1=é")}
+        << QByteArray("[Sleevit]\nCoverTyp1=\xe9\n");
+    QTest::newRow("UTF-8 file stays UTF-8 when the text fits Windows-1252")
+        << QByteArray("[Other]\nA=\xc3\xa5\n[Sleevit]\nCoverTyp1=a\n") << QStringLiteral("a")
+        << QStringList{QStringLiteral("CoverTyp1=é")}
+        << QByteArray("[Other]\nA=\xc3\xa5\n[Sleevit]\nCoverTyp1=\xc3\xa9\n");
+    QTest::newRow("ASCII text behind a UTF-8 byte-order mark stays UTF-8")
+        << QByteArray("\xef\xbb\xbf[Sleevit]\nCoverTyp1=a\n") << QStringLiteral("a")
+        << QStringList{QStringLiteral("CoverTyp1=é")}
+        << QByteArray("\xef\xbb\xbf[Sleevit]\nCoverTyp1=\xc3\xa9\n");
+}
+
+void TestIniFile::filesFromWindows()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, read);
+    QFETCH(QStringList, entries);
+    QFETCH(QByteArray, after);
+
+    const QString path = settingsPath();
+    QVERIFY(writeFile(path, before));
+    IniFile ini;
+    const QString key = QStringLiteral("CoverTyp1");
+    QCOMPARE(ini.readString(path, section, key, QString(), 20), read);
+
+    const IniWriteResult result = ini.replaceSection(path, section, entries.join(QChar(0)));
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(readFile(path), after);
+    for (const QString &entry : entries)
+        QCOMPARE(ini.readString(path, section, entry.section(QLatin1Char('='), 0, 0), fallback, 20),
+                 entry.section(QLatin1Char('='), 1));
+}
+
+void TestIniFile::replaceSectionInPlace_data()
+{
+    QTest::addColumn<Trouble>("trouble");
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<QByteArray>("after");
+
+    // Every scene starts from "[Other]\nA=1\n[Sleevit]\nCoverTyp1=old\n".
+    const QString longer =
+        block({QStringLiteral("CoverTyp1=a longer name"), QStringLiteral("CoverHeight1=12,5")});
+    const QByteArray longerAfter(
+        "[Other]\nA=1\n[Sleevit]\nCoverTyp1=a longer name\nCoverHeight1=12,5\n");
+    const QString shorter = block({QStringLiteral("CoverTyp1=")});
+    const QByteArray shorterAfter("[Other]\nA=1\n[Sleevit]\nCoverTyp1=\n");
+
+    QTest::newRow("read-only folder, file grows")
+        << Trouble::WritableFileInReadOnlyFolder << longer << longerAfter;
+    QTest::newRow("read-only folder, file shrinks")
+        << Trouble::WritableFileInReadOnlyFolder << shorter << shorterAfter;
+    QTest::newRow("file mounted over, file grows")
+        << Trouble::FileIsMountPoint << longer << longerAfter;
+    QTest::newRow("file mounted over, file shrinks")
+        << Trouble::FileIsMountPoint << shorter << shorterAfter;
+}
+
+void TestIniFile::replaceSectionInPlace()
+{
+    QFETCH(Trouble, trouble);
+    QFETCH(QString, entries);
+    QFETCH(QByteArray, after);
+    ISOLATE_ROW(needOf(trouble));
+
+    Scene scene(trouble, m_dir->path());
+    if (!scene.apply())
+        QSKIP("This user cannot set up that trouble");
+
+    const IniWriteResult result = IniFile().replaceSection(scene.path(), section, entries);
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(readFile(scene.path()), after);
+    // No new file was left beside it.
+    for (const QString &name :
+         QFileInfo(scene.path()).dir().entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QVERIFY2(name == QLatin1String("Sleevit.ini") || name == QLatin1String("stand-in.ini"),
+                 qPrintable(name));
 }
 
 void TestIniFile::replaceSectionFailure_data()
@@ -328,8 +515,11 @@ void TestIniFile::replaceSectionFailure_data()
     QTest::newRow("directory at the path") << Trouble::DirectoryAtPath;
     QTest::newRow("parent is a regular file") << Trouble::ParentIsRegularFile;
     QTest::newRow("file without read permission") << Trouble::UnreadableFile;
-    QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder;
+    QTest::newRow("read-only folder and file") << Trouble::ReadOnlyFolder;
+    QTest::newRow("read-only folder without the file") << Trouble::ReadOnlyFolderNoFile;
     QTest::newRow("disk full while writing") << Trouble::FileSizeLimit;
+    QTest::newRow("disk full while writing in place")
+        << Trouble::WritableFileInReadOnlyFolderDiskFull;
 }
 
 void TestIniFile::replaceSectionFailure()

@@ -68,6 +68,33 @@ void retype(QLineEdit *field, const QString &text)
     QTest::keyClicks(field, text);
 }
 
+// Types text one character (code point) per key, as a keyboard or an input method delivers an
+// emoji: QTest::keyClicks would send only Latin-1.
+void typeCharacters(QLineEdit *field, const QString &text)
+{
+    for (const char32_t codePoint : text.toUcs4())
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString::fromUcs4(&codePoint, 1),
+                            Qt::NoModifier);
+}
+
+// The Preferences window over a settings path in a folder of its own with one trouble in the way.
+struct TroubledSettings
+{
+    explicit TroubledSettings(Trouble trouble)
+        : scene(trouble, dir.path())
+        , folder(QFileInfo(scene.path()).path())
+    {}
+
+    QTemporaryDir dir;
+    Scene scene;
+    FixedFolder folder;
+    IniFile ini;
+    RecordingMessageBox messages;
+    LoadOnDemand<frmInstallning> preferences{[this] {
+        return new frmInstallning(ini, folder, messages);
+    }};
+};
+
 enum class Discard { CancelButton, EscapeKey, TitleBarClose };
 
 // How the user is done with a height or width field.
@@ -93,11 +120,15 @@ private slots:
     void ini_in_data();
     void ini_in();
     void textFieldsKeepWhatIsTyped();
+    void textLimitCountsCharacters_data();
+    void textLimitCountsCharacters();
+    void emojiNameSavedWhole();
     void saveWritesWholeSection();
     void discardWithoutWriting_data();
     void discardWithoutWriting();
     void saveFailureKeepsWindowAndFile_data();
     void saveFailureKeepsWindowAndFile();
+    void saveInReadOnlyFolderWritesFileInPlace();
     void preferencesCommand();
     void unsavedEditIsWhatPickingGives();
     void savedNameStaysOldInLists();
@@ -360,14 +391,80 @@ void TestPreferences::textFieldsKeepWhatIsTyped()
     SettingsFolder settings;
     settings.preferences().show();
     frmInstallning &window = settings.preferences().loaded();
-    for (QLineEdit *field : window.findChildren<QLineEdit *>())
-        QCOMPARE(field->maxLength(), 19);
-
     QTest::keyClicks(window.txtCoverTyp(1), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));
     QCOMPARE(window.txtCoverTyp(1)->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
     press(window, "cmdOK");
     QCOMPARE(settings.preferences().loaded().txtCoverTyp(1)->text(),
              QStringLiteral("ABCDEFGHIJKLMNOPQRS"));
+}
+
+void TestPreferences::textLimitCountsCharacters_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pasted"); // else typed key by key
+    QTest::addColumn<QString>("after");
+
+    const QString emoji = QStringLiteral("😀");
+    const QString twenty = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
+    QTest::newRow("20 emoji typed")
+        << QString() << 0 << emoji.repeated(20) << false << emoji.repeated(19);
+    QTest::newRow("25 emoji pasted")
+        << QString() << 0 << emoji.repeated(25) << true << emoji.repeated(19);
+    QTest::newRow("emoji typed after 18 letters")
+        << twenty.first(18) << 18 << emoji + emoji << false << twenty.first(18) + emoji;
+    QTest::newRow("letters pasted after 18 emoji")
+        << emoji.repeated(18) << 36 << QStringLiteral("xyz") << true
+        << emoji.repeated(18) + QLatin1Char('x');
+    QTest::newRow("paste in the middle keeps the end")
+        << twenty.first(17) << 1 << QStringLiteral("xyz") << true
+        << QStringLiteral("AxyBCDEFGHIJKLMNOPQ");
+    QTest::newRow("pair pasted into the last place is not split")
+        << twenty.first(18) << 0 << emoji + emoji << true << emoji + twenty.first(18);
+}
+
+void TestPreferences::textLimitCountsCharacters()
+{
+    QFETCH(QString, before);
+    QFETCH(int, cursor);
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(QString, after);
+
+    SettingsFolder settings;
+    settings.preferences().show();
+    frmInstallning &window = settings.preferences().loaded();
+    // Every text field has the same limit: the name, a position and a size field with letters.
+    for (QLineEdit *field : {window.txtCoverTyp(1), window.txtCoverYB(5)}) {
+        field->setText(before);
+        field->setCursorPosition(cursor);
+        if (pasted)
+            field->insert(typed);
+        else
+            typeCharacters(field, typed);
+        QCOMPARE(field->text(), after);
+    }
+}
+
+void TestPreferences::emojiNameSavedWhole()
+{
+    const QString nineteen = QStringLiteral("😀").repeated(19);
+    SettingsFolder settings;
+    settings.write("[Sleevit]\nCoverTyp1=" + nineteen.toUtf8() +
+                   "\nCoverTyp2=" + QStringLiteral("🎵").repeated(25).toUtf8() + "\n");
+    settings.preferences().show();
+    frmInstallning &window = settings.preferences().loaded();
+    QCOMPARE(window.txtCoverTyp(1)->text(), nineteen);
+    QCOMPARE(window.txtCoverTyp(2)->text(), QStringLiteral("🎵").repeated(19));
+
+    press(window, "cmdOK");
+
+    const QStringList entries = sectionEntries(settings.read());
+    QVERIFY(
+        entries.contains(QStringLiteral("CoverTyp1=") + QString::fromLatin1(nineteen.toUtf8())));
+    QVERIFY(entries.contains(QStringLiteral("CoverTyp2=") +
+                             QString::fromLatin1(QStringLiteral("🎵").repeated(19).toUtf8())));
 }
 
 void TestPreferences::saveWritesWholeSection()
@@ -401,8 +498,10 @@ void TestPreferences::saveWritesWholeSection()
     const QByteArray file = settings.read();
     QVERIFY2(file.startsWith(before), file.constData());
     QVERIFY2(file.endsWith(after), file.constData());
-    const QStringList entries = sectionEntries(file);
-    QCOMPARE(entries.size(), 45);
+    QStringList entries = sectionEntries(file);
+    // A line that is no entry of ours stays, after the 45 entries.
+    QCOMPARE(entries.size(), 46);
+    QCOMPARE(entries.takeLast(), QStringLiteral("HandAdded=yes"));
     QStringList keys;
     for (const QString &entry : entries)
         keys << entry.section(QLatin1Char('='), 0, 0);
@@ -468,7 +567,10 @@ void TestPreferences::saveFailureKeepsWindowAndFile_data()
     QTest::addColumn<Trouble>("trouble");
     QTest::newRow("directory at the file's path") << Trouble::DirectoryAtPath;
     QTest::newRow("disk full while writing") << Trouble::FileSizeLimit;
-    QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder;
+    QTest::newRow("read-only folder and file") << Trouble::ReadOnlyFolder;
+    QTest::newRow("read-only folder without the file") << Trouble::ReadOnlyFolderNoFile;
+    QTest::newRow("disk full while writing in place")
+        << Trouble::WritableFileInReadOnlyFolderDiskFull;
     QTest::newRow("small filesystem full") << Trouble::FullFilesystem;
     QTest::newRow("read-only filesystem") << Trouble::ReadOnlyFilesystem;
 }
@@ -478,41 +580,56 @@ void TestPreferences::saveFailureKeepsWindowAndFile()
     QFETCH(Trouble, trouble);
     ISOLATE_ROW(needOf(trouble));
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    Scene scene(trouble, dir.path());
-    FixedFolder folder(QFileInfo(scene.path()).path());
-    IniFile ini;
-    RecordingMessageBox messages;
-    LoadOnDemand<frmInstallning> preferences(
-        [&] { return new frmInstallning(ini, folder, messages); });
-    preferences.show();
-    frmInstallning *window = &preferences.loaded();
-    QCOMPARE(window->settingsFilePath(), scene.path());
+    TroubledSettings settings(trouble);
+    QVERIFY(settings.dir.isValid());
+    settings.preferences.show();
+    frmInstallning *window = &settings.preferences.loaded();
+    QCOMPARE(window->settingsFilePath(), settings.scene.path());
     retype(window->txtCoverTyp(2), QStringLiteral("Unsaved"));
     retype(window->txtCoverHeight(2), QStringLiteral("11,8"));
 
-    const QMap<QString, QByteArray> before = snapshot(dir.path());
-    if (!scene.apply())
+    const QMap<QString, QByteArray> before = snapshot(settings.dir.path());
+    if (!settings.scene.apply())
         QSKIP("This user cannot set up that trouble, or permissions do not stop it");
     press(*window, "cmdOK");
-    scene.lift();
+    settings.scene.lift();
 
-    QCOMPARE(snapshot(dir.path()), before);
-    QVERIFY(preferences.isLoaded());
-    QCOMPARE(&preferences.loaded(), window);
+    QCOMPARE(snapshot(settings.dir.path()), before);
+    QVERIFY(settings.preferences.isLoaded());
+    QCOMPARE(&settings.preferences.loaded(), window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->txtCoverTyp(2)->text(), QStringLiteral("Unsaved"));
     QCOMPARE(window->txtCoverHeight(2)->text(), QStringLiteral("11,8"));
 
-    QCOMPARE(messages.shown.size(), 1);
-    const RecordingMessageBox::Shown &shown = messages.shown[0];
+    QCOMPARE(settings.messages.shown.size(), 1);
+    const RecordingMessageBox::Shown &shown = settings.messages.shown[0];
     QCOMPARE(shown.icon, MessageBox::Icon::Warning);
-    const QString nativePath = QDir::toNativeSeparators(scene.path());
+    const QString nativePath = QDir::toNativeSeparators(settings.scene.path());
     const qsizetype at = shown.text.indexOf(nativePath);
     QVERIFY2(at >= 0, qPrintable(shown.text));
     const QString reason = shown.text.sliced(at + nativePath.size());
     QVERIFY2(reason.startsWith(QStringLiteral(": ")) && reason.size() > 2, qPrintable(shown.text));
+}
+
+void TestPreferences::saveInReadOnlyFolderWritesFileInPlace()
+{
+    ISOLATE_ROW(needOf(Trouble::WritableFileInReadOnlyFolder));
+    TroubledSettings settings(Trouble::WritableFileInReadOnlyFolder);
+    QVERIFY(settings.dir.isValid());
+    settings.preferences.show();
+    retype(settings.preferences.loaded().txtCoverTyp(1), QStringLiteral("Saved in place"));
+    if (!settings.scene.apply())
+        QSKIP("This user cannot set up a read-only folder");
+
+    press(settings.preferences.loaded(), "cmdOK");
+
+    QVERIFY(!settings.preferences.isLoaded());
+    QCOMPARE(settings.messages.shown.size(), 1);
+    QCOMPARE(settings.messages.shown[0].text, savedMessage);
+    const QByteArray file = readFile(settings.scene.path());
+    QVERIFY2(file.startsWith("[Other]\nA=1\n[Sleevit]\nCoverTyp1=Saved in place\n"),
+             file.constData());
+    QCOMPARE(sectionEntries(file).size(), 45);
 }
 
 void TestPreferences::preferencesCommand()

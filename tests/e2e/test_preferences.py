@@ -6,7 +6,7 @@ from test_pictureandcover import print_slot_a
 from test_print import check_slot
 
 OTHER_SECTION = b"[Other]\r\nKeep=this line\r\n"
-OLD_SECTION = b"[Sleevit]\r\nCoverTyp1=Old\r\nHandAdded=gone after a save\r\n"
+OLD_SECTION = b"[Sleevit]\r\nCoverTyp1=Old\r\nHandAdded=kept after the entries\r\n"
 # Row 1 in tab order: name, height, width, X(A), Y(A), X(B), Y(B), then frame and circle.
 TYPED = ["Mini Disc", "12,5", "12,5", "2", "3", "2", "16"]
 SAVED = ["CoverTyp1=Mini Disc", "CoverHeight1=12,5", "CoverWidth1=12,5", "CoverXA1=2",
@@ -70,8 +70,8 @@ def test(xserver, built_program):
         with open(program.ini_path, "rb") as ini:
             saved = ini.read()
         entries = section_entries(saved)
-        check(len(entries) == 45 and entries[:9] == SAVED and entries[-1] == "CoverCirkel5=0",
-              f"saved section: {entries}")
+        check(len(entries) == 46 and entries[:9] == SAVED and entries[44] == "CoverCirkel5=0"
+              and entries[45] == "HandAdded=kept after the entries", f"saved section: {entries}")
         check(saved.startswith(OTHER_SECTION), f"other section changed: {saved!r}")
 
         # The lists keep the names read at start-up until the program starts again.

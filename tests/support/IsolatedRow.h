@@ -56,11 +56,11 @@ inline bool runInChild(const QStringList &command, QString *output)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.setWorkingDirectory(QDir::tempPath());
-    child.start(command.first(), command.mid(1)
-                                     << QCoreApplication::applicationFilePath()
-                                     << QStringLiteral("%1:%2").arg(
-                                            QString::fromLatin1(QTest::currentTestFunction()),
-                                            QString::fromUtf8(QTest::currentDataTag())));
+    // A test without rows is named alone; a row as function:tag.
+    QString row = QString::fromLatin1(QTest::currentTestFunction());
+    if (const char *tag = QTest::currentDataTag(); tag && *tag)
+        row += u':' + QString::fromUtf8(tag);
+    child.start(command.first(), command.mid(1) << QCoreApplication::applicationFilePath() << row);
     const bool finished = child.waitForFinished(120000);
     *output = QString::fromLocal8Bit(child.readAll());
     return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&

@@ -46,7 +46,12 @@ enum class Trouble {
     DirectoryAtPath,
     ParentIsRegularFile,
     UnreadableFile,
-    ReadOnlyFolder,
+    ReadOnlyFolder,               // neither the folder nor the file in it may be written
+    ReadOnlyFolderNoFile,         // a folder that takes no new file, and no file in it yet
+    WritableFileInReadOnlyFolder, // the folder takes no new file, but the file may be written
+    WritableFileInReadOnlyFolderDiskFull, // the same, and writes past 16 bytes fail
+    FileIsMountPoint, // the file is mounted over, so it cannot be renamed over; needs the right
+                      // to mount
     FileSizeLimit,
     FullFilesystem,     // a small filesystem of its own, filled up; needs the right to mount
     ReadOnlyFilesystem, // the folder mounted read-only; needs the right to mount
@@ -58,7 +63,11 @@ inline RowNeed needOf(Trouble trouble)
     switch (trouble) {
     case Trouble::UnreadableFile:
     case Trouble::ReadOnlyFolder:
+    case Trouble::ReadOnlyFolderNoFile:
+    case Trouble::WritableFileInReadOnlyFolder:
+    case Trouble::WritableFileInReadOnlyFolderDiskFull:
         return RowNeed::OrdinaryUser;
+    case Trouble::FileIsMountPoint:
     case Trouble::FullFilesystem:
     case Trouble::ReadOnlyFilesystem:
         return RowNeed::OwnMounts;
@@ -67,8 +76,9 @@ inline RowNeed needOf(Trouble trouble)
     }
 }
 
-// A settings path inside dir with one kind of trouble in the way. Permissions and the file size
-// limit are put in place by apply() and taken away by lift() or at the latest by the destructor.
+// A settings path inside dir with one kind of trouble in the way. Permissions, the file size limit
+// and the mounts over a file or a folder that is already there are put in place by apply() and
+// taken away by lift() or at the latest by the destructor.
 class Scene
 {
 public:
@@ -95,10 +105,26 @@ public:
         case Trouble::FileSizeLimit:
             writeFile(m_path, original);
             break;
+        case Trouble::ReadOnlyFolderNoFile:
+            QDir(dir).mkdir(QStringLiteral("locked"));
+            m_path = dir + QStringLiteral("/locked/Sleevit.ini");
+            break;
         case Trouble::ReadOnlyFolder:
             QDir(dir).mkdir(QStringLiteral("locked"));
             m_path = dir + QStringLiteral("/locked/Sleevit.ini");
             writeFile(m_path, original);
+            break;
+        case Trouble::WritableFileInReadOnlyFolder:
+        case Trouble::WritableFileInReadOnlyFolderDiskFull:
+            QDir(dir).mkdir(QStringLiteral("locked"));
+            m_path = dir + QStringLiteral("/locked/Sleevit.ini");
+            [[fallthrough]];
+        case Trouble::FileIsMountPoint:
+            writeFile(m_path, original);
+            // What a mount puts in the file's place, where permissions do not stop this user or
+            // the trouble is a mount.
+            m_standIn = dir + QStringLiteral("/stand-in.ini");
+            writeFile(m_standIn, original);
             break;
         case Trouble::FullFilesystem: {
             m_mountPoint = dir + QStringLiteral("/small");
@@ -155,26 +181,47 @@ public:
             }
             break;
         }
-        case Trouble::ReadOnlyFolder: {
-            const QString folder = QFileInfo(m_path).path();
-            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-            QFile probe(folder + QStringLiteral("/probe"));
-            if (probe.open(QIODevice::WriteOnly)) {
-                probe.remove();
+        case Trouble::ReadOnlyFolder:
+            QFile::setPermissions(m_path, QFileDevice::ReadOwner);
+            if (!lockFolder()) {
                 lift();
                 return false;
             }
             break;
-        }
-        case Trouble::FileSizeLimit: {
-            // A full disk, as far as the writer can tell: writes past 16 bytes fail.
-            m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-            getrlimit(RLIMIT_FSIZE, &m_oldLimit);
-            rlimit limit = m_oldLimit;
-            limit.rlim_cur = 16;
-            setrlimit(RLIMIT_FSIZE, &limit);
+        case Trouble::ReadOnlyFolderNoFile:
+            if (!lockFolder()) {
+                lift();
+                return false;
+            }
             break;
-        }
+        case Trouble::WritableFileInReadOnlyFolder:
+        case Trouble::WritableFileInReadOnlyFolderDiskFull:
+            // Permissions stop an ordinary user; root needs a read-only mount of the folder with
+            // a writable file mounted over the settings file.
+            if (!lockFolder()) {
+                QFile::setPermissions(QFileInfo(m_path).path(), allOwner);
+                const QString folder = QFileInfo(m_path).path();
+                const QString bind = QStringLiteral("--bind");
+                if (!mount({bind, folder, folder}) ||
+                    !run({QStringLiteral("mount"), QStringLiteral("-o"),
+                          QStringLiteral("remount,bind,ro"), folder}) ||
+                    !mount({bind, m_standIn, m_path})) {
+                    lift();
+                    return false;
+                }
+            }
+            if (m_trouble == Trouble::WritableFileInReadOnlyFolderDiskFull)
+                limitFileSize();
+            break;
+        case Trouble::FileIsMountPoint:
+            if (!mount({QStringLiteral("--bind"), m_standIn, m_path})) {
+                lift();
+                return false;
+            }
+            break;
+        case Trouble::FileSizeLimit:
+            limitFileSize();
+            break;
         case Trouble::FullFilesystem:
         case Trouble::ReadOnlyFilesystem:
             return m_mounted;
@@ -189,17 +236,26 @@ public:
         if (!m_applied)
             return;
         m_applied = false;
-        const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        if (m_sizeLimited) {
+            setrlimit(RLIMIT_FSIZE, &m_oldLimit);
+            std::signal(SIGXFSZ, m_oldSignal);
+            m_sizeLimited = false;
+        }
         switch (m_trouble) {
         case Trouble::UnreadableFile:
             QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             break;
         case Trouble::ReadOnlyFolder:
-            QFile::setPermissions(QFileInfo(m_path).path(), all);
+        case Trouble::ReadOnlyFolderNoFile:
+        case Trouble::WritableFileInReadOnlyFolder:
+        case Trouble::WritableFileInReadOnlyFolderDiskFull:
+            QFile::setPermissions(QFileInfo(m_path).path(), allOwner);
+            if (QFileInfo::exists(m_path))
+                QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            unmount();
             break;
-        case Trouble::FileSizeLimit:
-            setrlimit(RLIMIT_FSIZE, &m_oldLimit);
-            std::signal(SIGXFSZ, m_oldSignal);
+        case Trouble::FileIsMountPoint:
+            unmount();
             break;
         default:
             break;
@@ -207,6 +263,42 @@ public:
     }
 
 private:
+    static constexpr auto allOwner =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+    // Takes the right to add files away from the settings file's folder; false when that does not
+    // stop this user.
+    bool lockFolder()
+    {
+        const QString folder = QFileInfo(m_path).path();
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile probe(folder + QStringLiteral("/probe"));
+        if (!probe.open(QIODevice::WriteOnly))
+            return true;
+        probe.remove();
+        return false;
+    }
+
+    // A full disk, as far as the writer can tell: writes past 16 bytes fail.
+    void limitFileSize()
+    {
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_oldLimit);
+        rlimit limit = m_oldLimit;
+        limit.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        m_sizeLimited = true;
+    }
+
+    // Mounts with the given arguments; the mount point is the last. Taken away by unmount().
+    bool mount(const QStringList &arguments)
+    {
+        if (!run(QStringList{QStringLiteral("mount")} + arguments))
+            return false;
+        m_extraMounts << arguments.last();
+        return true;
+    }
+
     static bool run(const QStringList &command)
     {
         QProcess process;
@@ -217,6 +309,8 @@ private:
 
     void unmount()
     {
+        while (!m_extraMounts.isEmpty())
+            run({QStringLiteral("umount"), m_extraMounts.takeLast()});
         if (m_mounted)
             run({QStringLiteral("umount"), m_mountPoint});
         m_mounted = false;
@@ -226,7 +320,10 @@ private:
     QString m_path;
     QString m_mountPoint;
     bool m_mounted = false;
+    QString m_standIn;
+    QStringList m_extraMounts;
     bool m_applied = false;
+    bool m_sizeLimited = false;
     rlimit m_oldLimit{};
     void (*m_oldSignal)(int) = SIG_DFL;
 };
