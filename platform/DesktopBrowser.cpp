@@ -19,9 +19,11 @@ public:
         return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
     }
 
-    bool navigate(const QString &address) override
+    // The launcher looks for the browser itself, and it may find none and say so only by
+    // failing.
+    bool navigate(const QString &address, std::function<void()> failedLater) override
     {
-        return m_processes.start(m_launcher, {address});
+        return m_processes.startWatched(m_launcher, {address}, std::move(failedLater));
     }
 
 private:

@@ -1,14 +1,28 @@
 #include "platform/QtPictureLoader.h"
 
+#include "platform/TruncationWatch.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr int bytesPerPixel = 4;
 constexpr int megabyte = 1024 * 1024;
+
+// How each decoder reads, to tell a cut-off file from a whole one. None for a decoder that reads
+// to the end of every file and fails by itself when the file is cut off.
+std::optional<TruncationWatch::Reads> readsOf(const QByteArray &format)
+{
+    if (format == "bmp")
+        return TruncationWatch::Reads::Exact;
+    if (format == "xpm")
+        return std::nullopt;
+    return TruncationWatch::Reads::Buffered;
+}
 } // namespace
 
 QtPictureLoader::QtPictureLoader()
@@ -31,11 +45,19 @@ LoadedPicture QtPictureLoader::load(const QString &path)
     if (file.size() == 0)
         return {QImage(), QStringLiteral("The file is empty.")};
 
-    QImageReader reader(&file);
+    TruncationWatch watch(file);
+    watch.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QImageReader reader(&watch);
     reader.setAutoTransform(true);
+    if (const auto reads = readsOf(reader.format()))
+        watch.startWatching(*reads);
     QImage picture;
     if (!reader.read(&picture))
         return {QImage(), reader.errorString()};
+    if (watch.ranOut())
+        return {QImage(),
+                QStringLiteral("The file is damaged or incomplete: it ends before the picture "
+                               "does. Choose a complete copy of the picture.")};
     return {picture, QString()};
 }
 

@@ -1,12 +1,18 @@
 #pragma once
+#include "core/JobOptions.h"
 #include "core/PageRenderer.h"
 #include "services/PrinterService.h"
 
+#include <functional>
+
+class QPainter;
 class QPrinter;
 
-// Prints on the QPrinter that the printer dialog set up. The drawings of a page are collected and
-// handed to PageRenderer in one go at endDocument(), full page at the printer's own resolution, so
-// a failed command leaves nothing on the printer.
+// Prints with the printer, paper and options that the printer dialog set up on the QPrinter. The
+// drawings of a page are collected and handed to PageRenderer in one go at endDocument(), full
+// page at the printer's own resolution, into a PDF that is checked to be whole before it is kept
+// as the PDF file chosen or handed to the CUPS queue; so a failed command leaves nothing on the
+// printer.
 class QtPrinterService final : public PrinterService
 {
 public:
@@ -23,8 +29,9 @@ public:
 private:
     bool fail(const QString &reason);
     QString unavailableReason() const;
-    QString cannotStartReason() const;
-    void keepPrintedSize();
+    bool writePdf(const QString &path, const std::function<void(QPainter &)> &paint);
+    bool printOnQueue(const std::function<void(QPainter &)> &paint);
+    JobOptions jobOptions() const;
 
     QPrinter &m_printer;
     PageRenderer m_page;

@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh build|test|bench|fuzz   (each includes build)
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev)
+build_packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev libcups2-dev)
 test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd printer-driver-cups-pdf
                cups-filters poppler-utils imagemagick python3 fonts-dejavu-core gdb)
 # The browser that the help page end-to-end test opens.

@@ -4,6 +4,7 @@
 // reused: every address gets a new one.
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class BrowserWindow
@@ -11,7 +12,8 @@ class BrowserWindow
 public:
     virtual ~BrowserWindow() = default;
     virtual bool makeVisible() = 0;
-    virtual bool navigate(const QString &address) = 0;
+    // False when the navigation could not be started; failedLater() runs if it fails after that.
+    virtual bool navigate(const QString &address, std::function<void()> failedLater) = 0;
 };
 
 class Browser

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // Loads pictures: JPEG, GIF and BMP, and every other format the platform reads. A picture that
-// cannot be read comes back null, with the reason.
+// cannot be read, or that the file holds only in part, comes back null, with the reason.
 struct LoadedPicture
 {
     QImage picture;

@@ -47,8 +47,10 @@ void TestBrowserLaunch::helpPageAddress_data()
     QTest::newRow("non-ASCII letters kept")
         << QString::fromUtf8("/home/åsa/Program/Sleevit övrigt")
         << QString::fromUtf8("file:///home/åsa/Program/Sleevit övrigt/help-en.htm");
-    QTest::newRow("characters a URL would escape kept") << "/tmp/50% #1?"
-                                                        << "file:///tmp/50% #1?/help-en.htm";
+    QTest::newRow("%, # and ? escaped, blanks kept") << "/tmp/50% #1?"
+                                                     << "file:///tmp/50%25 %231%3F/help-en.htm";
+    QTest::newRow("already escaped text escaped again") << "/tmp/a%23b%25"
+                                                        << "file:///tmp/a%2523b%2525/help-en.htm";
     QTest::newRow("root folder gives two separators") << "/"
                                                       << "file:////help-en.htm";
     QTest::newRow("folder ending in a separator gives two") << "/opt/sleevit/"
@@ -81,6 +83,11 @@ void TestBrowserLaunch::stepsStopAtTheFirstFailure_data()
         << QStringList{QStringLiteral("create"), QStringLiteral("visible")} << true;
     QTest::newRow("navigation fails")
         << FakeBrowser::Step::Navigate
+        << QStringList{QStringLiteral("create"), QStringLiteral("visible"),
+                       QStringLiteral("navigate ") + address}
+        << true;
+    QTest::newRow("launcher ends with a failure")
+        << FakeBrowser::Step::Exit
         << QStringList{QStringLiteral("create"), QStringLiteral("visible"),
                        QStringLiteral("navigate ") + address}
         << true;
@@ -165,22 +172,32 @@ void TestBrowserLaunch::everyClickOpensANewBrowser()
 
 void TestBrowserLaunch::noBrowserGivesOneMessagePerClick_data()
 {
-    addActionRows();
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<FakeBrowser::Step>("failAt");
+    const std::pair<const char *, Action> actions[] = {
+        {"Help > Help", Action::HelpMenu},
+        {"web link of the main window", Action::MainWebLink},
+        {"web link of the About window", Action::AboutWebLink}};
+    for (const auto &[name, action] : actions) {
+        QTest::addRow("%s, no launcher", name) << action << FakeBrowser::Step::Create;
+        QTest::addRow("%s, launcher fails", name) << action << FakeBrowser::Step::Exit;
+    }
 }
 
 void TestBrowserLaunch::noBrowserGivesOneMessagePerClick()
 {
     QFETCH(Action, action);
+    QFETCH(FakeBrowser::Step, failAt);
 
     SettingsFolder settings;
-    settings.browser.failAt = FakeBrowser::Step::Create;
+    settings.browser.failAt = failAt;
     Form1 form(settings.services(), settings.preferences());
     for (int click = 1; click <= 3; ++click) {
         perform(form, action);
         QCOMPARE(settings.messages.shown.size(), click);
         QCOMPARE(settings.messages.shown.last().text, QStringLiteral("You need Internet Explorer"));
     }
-    QCOMPARE(settings.browser.log, QStringList(3, QStringLiteral("create")));
+    QCOMPARE(settings.browser.log.count(QStringLiteral("create")), 3);
     QVERIFY(settings.processes.started.isEmpty());
     // The windows go on as before.
     QVERIFY(!settings.preferences().loaded().isVisible());

@@ -1,6 +1,8 @@
 #include "platform/QtPictureLoader.h"
 #include "support/BrokenPictures.h"
 
+#include <QImageReader>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +19,8 @@ private slots:
     void cleanupTestCase();
     void corpus_data();
     void corpus();
+    void cutOff_data();
+    void cutOff();
 
 private:
     QTemporaryDir m_dir;
@@ -27,6 +31,18 @@ using namespace BrokenPictures;
 namespace {
 // The decoders complain about every broken file; thousands of lines would hide the result.
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+// Noise compresses badly, so every format's picture data fills most of its file and each cut
+// lands inside it. Red and blue only, which every format and the GIF sample can hold.
+QImage noise()
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    QRandomGenerator random(77);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, random.bounded(2) ? QColor(Qt::red) : QColor(Qt::blue));
+    return image;
+}
 
 } // namespace
 
@@ -112,6 +128,47 @@ void TestPictureCorpus::corpus_data()
         setJpegSize(jpeg, 24, 0),
         setJpegSize(jpeg, 4000, 4000),
     };
+}
+
+// Every format the loader reads, whole and cut short at points spread over the file: the whole
+// file loads, and no cut-off one passes for a picture.
+void TestPictureCorpus::cutOff_data()
+{
+    QTest::addColumn<QByteArray>("whole");
+    QTest::addColumn<int>("percent"); // how much of the file is left; 100: all of it
+
+    const QImage image = noise();
+    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+        QByteArray whole;
+        if (writable.contains(format))
+            whole = PictureFiles::encoded(image, format.constData());
+        else if (format == "gif")
+            whole = PictureFiles::plainGif(image);
+        for (const int percent : {100, 5, 25, 50, 75, 90}) {
+            const QByteArray row = format + " " + QByteArray::number(percent) + "%";
+            QTest::newRow(row.constData()) << whole << percent;
+        }
+    }
+}
+
+void TestPictureCorpus::cutOff()
+{
+    QFETCH(QByteArray, whole);
+    QFETCH(int, percent);
+    if (whole.isEmpty())
+        QSKIP("no sample of this format: Qt cannot write it and the tests have none");
+
+    const QString path = m_dir.filePath(QStringLiteral("cut.pic"));
+    QVERIFY(PictureFiles::write(path, whole.left(whole.size() * percent / 100)));
+    const LoadedPicture result = QtPictureLoader().load(path);
+    if (percent == 100) {
+        QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+        QCOMPARE(result.picture.size(), noise().size());
+    } else {
+        QVERIFY2(result.picture.isNull(), "a cut-off file passed for a picture");
+        QVERIFY(!result.error.isEmpty());
+    }
 }
 
 void TestPictureCorpus::corpus()

@@ -49,9 +49,9 @@ void TestPictureLoading::loads_data()
     QTest::newRow("BMP") << "scan.bmp" << PictureFiles::encoded(image, "BMP") << QSize(40, 20);
     QTest::newRow("JPEG named .bmp is read by its content") << "odd.bmp" << jpeg << QSize(40, 20);
     QTest::newRow("no extension") << "picture" << PictureFiles::gif() << QSize(12, 4);
-    // Cut inside the picture data, after the headers: the decoder shows what is there.
-    QTest::newRow("JPEG cut in its picture data")
-        << "cut.jpg" << jpeg.left(jpeg.size() - 40) << QSize(40, 20);
+    // Cameras and editors append data after the end of the picture; the picture is whole.
+    QTest::newRow("JPEG with data after its end")
+        << "tail.jpg" << jpeg + QByteArray(5000, '\x55') << QSize(40, 20);
 }
 
 void TestPictureLoading::loads()
@@ -128,6 +128,9 @@ void TestPictureLoading::unreadable_data()
     QTest::newRow("text file named .jpg") << "notes.jpg" << QByteArray("Shopping list\n") << "";
     QTest::newRow("JPEG cut in its headers") << "cut.jpg" << jpeg.left(150) << "";
     QTest::newRow("JPEG start marker only") << "start.jpg" << jpeg.left(2) << "";
+    // Qt's decoder fills in the rest and calls it a success.
+    QTest::newRow("JPEG cut in its picture data")
+        << "cut.jpg" << jpeg.left(jpeg.size() - 40) << "damaged or incomplete";
     QTest::newRow("GIF cut after its header") << "cut.gif" << PictureFiles::gif().left(13) << "";
     QTest::newRow("0-byte file") << "empty.jpg" << QByteArray() << "empty";
     QTest::newRow("missing file") << "missing.jpg" << QByteArray("<none>") << "No such file";

@@ -40,6 +40,10 @@ void TestPictureSelection::initTestCase()
     // Stored 64 x 48, to be shown turned a quarter: 48 x 64.
     QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("upright.jpg")),
                                 PictureFiles::exifJpeg(PictureFiles::redBlue(64, 48), 6)));
+    // A download that broke off: three quarters of a photo.
+    const QByteArray photo = PictureFiles::encoded(PictureFiles::redBlue(640, 480), "JPG");
+    QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("cut off.jpg")),
+                                photo.left(photo.size() * 3 / 4)));
 }
 
 void TestPictureSelection::click_data()
@@ -68,6 +72,9 @@ void TestPictureSelection::click_data()
     QTest::newRow("slot A, text file") << "Image1"
                                        << "notes.txt"
                                        << "Open" << QSize() << "format";
+    QTest::newRow("slot B, JPEG cut off") << "Image2"
+                                          << "cut off.jpg"
+                                          << "\u00d6ppna" << QSize() << "damaged or incomplete";
     QTest::newRow("slot B, file gone since it was chosen")
         << "Image2"
         << "gone.jpg"

@@ -7,15 +7,26 @@
 #include "support/PrivateCups.h"
 #include "support/RecordingMessageBox.h"
 #include "support/ScriptedPrinterDialog.h"
+#include "support/WriteTrouble.h"
 
 #include <QFile>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 enum class Route { Pdf, Cups };
 const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+// Where Qt's print dialog leaves its job choices and the printer's own properties: a list of
+// names and values on the print engine.
+constexpr auto dialogOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+// Choices of the dialog that would shrink the page or leave it out.
+const QStringList sizeChanging{u"number-up"_s,   u"2"_s,    u"number-up-layout"_s, u"btlr"_s,
+                               u"page-ranges"_s, u"2-3"_s,  u"page-set"_s,         u"even"_s,
+                               u"fit-to-page"_s, u"true"_s, u"print-scaling"_s,    u"fit"_s};
 // At 1200 dpi a pixel is 0.021 mm, well below the tolerance.
 constexpr int dpi = 1200;
 constexpr double toleranceMm = 0.05;
@@ -38,9 +49,34 @@ SlotInputs framedSquareInSlotA()
             true,
             false};
 }
+
+// Slot A's initial square, through the print command.
+PrintJob::Outcome printSquare(PrinterService &service, MessageBox &messages)
+{
+    ScriptedPrinterDialog dialog;
+    return PrintJob(dialog, service, messages).run({framedSquareInSlotA()}, swedish);
+}
+
+// The temporary folder, where print files are written, is the given one while this lives.
+class TemporaryFolder
+{
+public:
+    explicit TemporaryFolder(const QString &path)
+        : m_old(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryFolder() { m_old.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
+enum class QueueTrouble { Removed, Refusing };
 } // namespace
 
 Q_DECLARE_METATYPE(Route)
+Q_DECLARE_METATYPE(QueueTrouble)
 
 class TestPrintout : public QObject
 {
@@ -50,7 +86,11 @@ private slots:
     void geometry_data();
     void geometry();
     void unwritablePdfFile();
-    void queueRemovedAfterTheDialog();
+    void queueFailsAfterTheDialog_data();
+    void queueFailsAfterTheDialog();
+    void dialogChoicesReachTheQueue();
+    void pageNotWrittenWhole_data();
+    void pageNotWrittenWhole();
 
 private:
     void setUp(QPrinter &printer, Route route, const QString &pdf);
@@ -91,21 +131,30 @@ void TestPrintout::geometry_data()
 {
     QTest::addColumn<Route>("route");
     QTest::addColumn<QPageSize::PageSizeId>("paper");
-    QTest::newRow("PDF file, A4") << Route::Pdf << QPageSize::A4;
-    QTest::newRow("PDF file, Letter") << Route::Pdf << QPageSize::Letter;
-    QTest::newRow("CUPS queue, A4") << Route::Cups << QPageSize::A4;
-    QTest::newRow("CUPS queue, Letter") << Route::Cups << QPageSize::Letter;
+    QTest::addColumn<QStringList>("dialogOptions");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("PDF file, A4") << Route::Pdf << QPageSize::A4 << QStringList() << 1;
+    QTest::newRow("PDF file, Letter") << Route::Pdf << QPageSize::Letter << QStringList() << 1;
+    QTest::newRow("CUPS queue, A4") << Route::Cups << QPageSize::A4 << QStringList() << 1;
+    QTest::newRow("CUPS queue, Letter") << Route::Cups << QPageSize::Letter << QStringList() << 1;
+    QTest::newRow("CUPS queue, 2 pages a sheet, pages 2-3, even pages, fit to page, 2 copies")
+        << Route::Cups << QPageSize::A4 << sizeChanging << 2;
 }
 
 void TestPrintout::geometry()
 {
     QFETCH(Route, route);
     QFETCH(QPageSize::PageSizeId, paper);
+    QFETCH(QStringList, dialogOptions);
+    QFETCH(int, copies);
 
     const QString pdf = m_dir.filePath(QStringLiteral("page.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, route, pdf);
     printer.setPageSize(QPageSize(paper));
+    printer.setCopyCount(copies);
+    if (!dialogOptions.isEmpty())
+        printer.printEngine()->setProperty(dialogOptionsKey, dialogOptions);
     QtPrinterService service(printer);
     ScriptedPrinterDialog dialog;
     RecordingMessageBox messages;
@@ -125,6 +174,8 @@ void TestPrintout::geometry()
     QVERIFY2(QFile::exists(page), "no page was printed");
 
     const PageMeasure measure(page, dpi);
+    // Every copy is the whole page.
+    QCOMPARE(measure.pageCount(), copies);
     // The paper the user chose, not shrunk or swapped on the way.
     const QSizeF paperPoints = measure.paperPoints();
     QVERIFY2(std::abs(paperPoints.width() - QPageSize(paper).sizePoints().width()) <= 0.5 &&
@@ -196,12 +247,9 @@ void TestPrintout::unwritablePdfFile()
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, Route::Pdf, pdf);
     QtPrinterService service(printer);
-    ScriptedPrinterDialog dialog;
     RecordingMessageBox messages;
 
-    const SlotInputs a = framedSquareInSlotA();
-    QCOMPARE(PrintJob(dialog, service, messages).run({a}, swedish),
-             PrintJob::Outcome::PrinterFailed);
+    QCOMPARE(printSquare(service, messages), PrintJob::Outcome::PrinterFailed);
     QCOMPARE(messages.shown.size(), 1);
     const QString text = messages.shown.first().text;
     QVERIFY2(text.contains(pdf) && text.contains(QStringLiteral("No such file or directory")),
@@ -210,25 +258,118 @@ void TestPrintout::unwritablePdfFile()
     QVERIFY(!QFile::exists(pdf));
 }
 
-void TestPrintout::queueRemovedAfterTheDialog()
+// The copies and the printer's own properties go with the job; the choices that would change the
+// page's size or leave it out are replaced.
+void TestPrintout::dialogChoicesReachTheQueue()
 {
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer, Route::Cups, {});
+    printer.setCopyCount(3);
+    printer.setColorMode(QPrinter::GrayScale);
+    printer.printEngine()->setProperty(dialogOptionsKey,
+                                       QStringList{u"InputSlot"_s, u"Tray2"_s, u"MediaType"_s,
+                                                   u"Glossy"_s, u"print-quality"_s, u"5"_s} +
+                                           sizeChanging);
+    QtPrinterService service(printer);
+    RecordingMessageBox messages;
+
+    QCOMPARE(printSquare(service, messages), PrintJob::Outcome::Printed);
+    QVERIFY(m_cups.waitForEmptyQueue());
+    const QMap<QString, QString> job = m_cups.newestJobAttributes();
+    const QMap<QString, QString> expected{
+        {u"copies"_s, u"3"_s},           {u"print-color-mode"_s, u"monochrome"_s},
+        {u"InputSlot"_s, u"Tray2"_s},    {u"MediaType"_s, u"Glossy"_s},
+        {u"print-quality"_s, u"high"_s}, {u"number-up"_s, u"1"_s},
+        {u"page-set"_s, u"all"_s},       {u"fit-to-page"_s, u"false"_s},
+        {u"print-scaling"_s, u"none"_s}};
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QVERIFY2(job.value(it.key()) == it.value(),
+                 qPrintable(it.key() + QStringLiteral(" is \"") + job.value(it.key()) +
+                            QStringLiteral("\"")));
+    QVERIFY2(!job.contains(QStringLiteral("page-ranges")),
+             qPrintable(job.value(QStringLiteral("page-ranges"))));
+}
+
+void TestPrintout::pageNotWrittenWhole_data()
+{
+    QTest::addColumn<Route>("route");
+    QTest::newRow("PDF file on a full filesystem") << Route::Pdf;
+    QTest::newRow("print file in a full temporary folder") << Route::Cups;
+}
+
+// The page is bigger than the space left: the user is told why, no cut-off page is printed, and
+// nothing is left behind.
+void TestPrintout::pageNotWrittenWhole()
+{
+    QFETCH(Route, route);
+    ISOLATE_ROW(needOf(Trouble::FullFilesystem));
+
+    QTemporaryDir dir;
+    Scene full(Trouble::FullFilesystem, dir.path());
+    if (!full.apply())
+        QSKIP("mounting a small filesystem needs root or a user namespace");
+    const QString mount = QFileInfo(full.path()).path();
+    const QString pdf = mount + QStringLiteral("/page.pdf");
+    const TemporaryFolder spoolFolder(route == Route::Cups ? mount : QDir::tempPath());
+    const auto before = snapshot(mount);
+
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer, route, pdf);
+    QtPrinterService service(printer);
+    RecordingMessageBox messages;
+    const PrintJob::Outcome outcome = printSquare(service, messages);
+
+    QCOMPARE(outcome, PrintJob::Outcome::PrinterFailed);
+    QCOMPARE(messages.shown.size(), 1);
+    const QString text = messages.shown.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("The page was not printed.")) &&
+                 text.contains(QStringLiteral("No space left on device")) && text.contains(mount),
+             qPrintable(text));
+    QCOMPARE(snapshot(mount), before);
+    if (route == Route::Cups) {
+        QVERIFY(m_cups.waitForEmptyQueue());
+        QVERIFY(!QFile::exists(m_cups.page()));
+    }
+}
+
+void TestPrintout::queueFailsAfterTheDialog_data()
+{
+    QTest::addColumn<QueueTrouble>("trouble");
+    QTest::addColumn<QString>("reason"); // part of the message besides the queue's name
+
+    QTest::newRow("queue removed") << QueueTrouble::Removed << u"is not available"_s;
+    QTest::newRow("queue refuses jobs") << QueueTrouble::Refusing << u"not accepting jobs"_s;
+}
+
+// The queue chosen in the dialog fails the job: the user is told, nothing is printed, and the
+// print file is gone.
+void TestPrintout::queueFailsAfterTheDialog()
+{
+    QFETCH(QueueTrouble, trouble);
+    QFETCH(QString, reason);
+
+    QTemporaryDir temp;
+    const TemporaryFolder spoolFolder(temp.path());
     QPrinter printer(QPrinter::HighResolution);
     setUp(printer, Route::Cups, {});
     QtPrinterService service(printer);
     RecordingMessageBox messages;
-    ScriptedPrinterDialog dialog;
 
-    QVERIFY(m_cups.removeQueue());
-    const SlotInputs a = framedSquareInSlotA();
-    const PrintJob::Outcome outcome = PrintJob(dialog, service, messages).run({a}, swedish);
-    QVERIFY(m_cups.addQueue());
+    QVERIFY(trouble == QueueTrouble::Removed ? m_cups.removeQueue() : m_cups.rejectJobs());
+    const PrintJob::Outcome outcome = printSquare(service, messages);
+    QVERIFY(trouble == QueueTrouble::Removed ? m_cups.addQueue() : m_cups.acceptJobs());
+
     QCOMPARE(outcome, PrintJob::Outcome::PrinterFailed);
     QCOMPARE(messages.shown.size(), 1);
-    QVERIFY2(messages.shown.first().text.contains(QLatin1String(PrivateCups::queue)),
-             qPrintable(messages.shown.first().text));
+    const QString text = messages.shown.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("The page was not printed.")) &&
+                 text.contains(QLatin1String(PrivateCups::queue)) &&
+                 text.contains(reason, Qt::CaseInsensitive),
+             qPrintable(text));
     // Nothing was sent: once the queue is back and idle, still no page.
     QVERIFY(m_cups.waitForEmptyQueue());
     QVERIFY(!QFile::exists(m_cups.page()));
+    QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_MAIN(TestPrintout)

@@ -141,8 +141,8 @@ class PrintingHome:
 class Program:
     """A copy of the program in a folder of its own, started under the given X server."""
 
-    def __init__(self, xserver, built_program, ini_bytes=None, extra_env=None):
-        self.folder = tempfile.mkdtemp(prefix="sleevit-e2e-")
+    def __init__(self, xserver, built_program, ini_bytes=None, extra_env=None, folder_suffix=""):
+        self.folder = tempfile.mkdtemp(prefix="sleevit-e2e-", suffix=folder_suffix)
         self.path = os.path.join(self.folder, "sleevit")
         shutil.copy2(built_program, self.path)
         help_page = os.path.join(os.path.dirname(built_program), "help-en.htm")

@@ -4,11 +4,11 @@
 #include <QStringList>
 
 // A browser that logs each step ("create", "visible", "navigate <address>") and fails at the
-// step the test names.
+// step the test names. Step::Exit: the navigation starts, then the launcher ends with a failure.
 class FakeBrowser final : public Browser
 {
 public:
-    enum class Step { None, Create, Visible, Navigate };
+    enum class Step { None, Create, Visible, Navigate, Exit };
 
     std::unique_ptr<BrowserWindow> create() override
     {
@@ -43,9 +43,11 @@ private:
             m_browser.log << QStringLiteral("visible");
             return m_browser.failAt != Step::Visible;
         }
-        bool navigate(const QString &address) override
+        bool navigate(const QString &address, std::function<void()> failedLater) override
         {
             m_browser.log << QStringLiteral("navigate ") + address;
+            if (m_browser.failAt == Step::Exit)
+                failedLater();
             return m_browser.failAt != Step::Navigate;
         }
 

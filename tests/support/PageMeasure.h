@@ -21,16 +21,18 @@ public:
     // The paper's size as the PDF gives it, in points; empty if it cannot be read.
     QSizeF paperPoints() const
     {
-        QProcess pdfinfo;
-        pdfinfo.start(QStringLiteral("pdfinfo"), {m_pdf});
-        if (!pdfinfo.waitForFinished(60000) || pdfinfo.exitCode() != 0)
-            return {};
-        const QRegularExpression size(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts"));
         const QRegularExpressionMatch match =
-            size.match(QString::fromLocal8Bit(pdfinfo.readAllStandardOutput()));
+            info(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts"));
         if (!match.hasMatch())
             return {};
         return {match.captured(1).toDouble(), match.captured(2).toDouble()};
+    }
+
+    // How many pages the PDF has; 0 if it cannot be read.
+    int pageCount() const
+    {
+        const QRegularExpressionMatch match = info(QStringLiteral("Pages: +([0-9]+)"));
+        return match.hasMatch() ? match.captured(1).toInt() : 0;
     }
 
     double pixels(double twips) const { return twips / 1440.0 * m_dpi; }
@@ -120,6 +122,16 @@ public:
     }
 
 private:
+    QRegularExpressionMatch info(const QString &pattern) const
+    {
+        QProcess pdfinfo;
+        pdfinfo.start(QStringLiteral("pdfinfo"), {m_pdf});
+        if (!pdfinfo.waitForFinished(60000) || pdfinfo.exitCode() != 0)
+            return {};
+        return QRegularExpression(pattern).match(
+            QString::fromLocal8Bit(pdfinfo.readAllStandardOutput()));
+    }
+
     static constexpr double halfSpanMm = 1.5;
     static constexpr int halfThickness = 4;
 

@@ -37,6 +37,47 @@ inline QByteArray gif()
     return QByteArray(reinterpret_cast<const char *>(bytes), sizeof bytes);
 }
 
+// Any size of GIF, for files large enough to cut at many points. Each pixel is one 8-bit code
+// of a 128-colour table; a clear code every 120 pixels keeps the codes at 8 bits, so no
+// compression is needed. Red pixels get colour 0, all others colour 1.
+inline QByteArray plainGif(const QImage &image)
+{
+    constexpr int clearCode = 128;
+    constexpr int endCode = 129;
+    constexpr int run = 120;
+    auto le16 = [](int value) {
+        return QByteArray(1, char(value & 0xff)) + QByteArray(1, char(value >> 8));
+    };
+    QByteArray codes;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int at = y * image.width() + x;
+            if (at % run == 0)
+                codes += char(clearCode);
+            codes += char(image.pixelColor(x, y) == QColor(Qt::red) ? 0 : 1);
+        }
+    }
+    codes += char(endCode);
+
+    QByteArray gif("GIF89a");
+    gif += le16(image.width()) + le16(image.height());
+    gif += char(0xf6); // a global table of 128 colours
+    gif += QByteArray(2, '\0');
+    QByteArray table(128 * 3, '\0');
+    table[0] = char(0xff);     // 0: red
+    table[3 + 2] = char(0xff); // 1: blue
+    gif += table;
+    gif += ',' + le16(0) + le16(0) + le16(image.width()) + le16(image.height()) + '\0';
+    gif += char(7); // the smallest code is 8 bits
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif += char(block.size()) + block;
+    }
+    gif += '\0';
+    gif += ';';
+    return gif;
+}
+
 // A JPEG with an Exif block whose only tag is the orientation, as a camera writes it.
 inline QByteArray exifJpeg(const QImage &image, quint16 orientation)
 {

@@ -1,8 +1,11 @@
 #pragma once
 // The private CUPS daemon of private_cups.py, run as a child process for the length of a test.
 // Once started, this process prints through it: CUPS_SERVER points at its socket.
+#include <QMap>
 #include <QProcess>
 #include <QTest>
+
+#include <cups/cups.h>
 
 class PrivateCups
 {
@@ -34,6 +37,36 @@ public:
     bool waitForEmptyQueue() { return command("wait"); }
     bool removeQueue() { return command("remove"); }
     bool addQueue() { return command("add"); }
+    bool rejectJobs() { return command("reject"); }
+    bool acceptJobs() { return command("accept"); }
+
+    // The attributes of the queue's newest job as CUPS keeps them: name, then the values
+    // joined by commas. Empty when there is no job.
+    QMap<QString, QString> newestJobAttributes()
+    {
+        cups_job_t *jobs = nullptr;
+        const int count = cupsGetJobs(&jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+        int newest = 0;
+        for (int i = 0; i < count; ++i)
+            newest = std::max(newest, jobs[i].id);
+        cupsFreeJobs(count, jobs);
+        if (newest == 0)
+            return {};
+        ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(newest);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+        ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        QMap<QString, QString> attributes;
+        for (ipp_attribute_t *a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+            if (!ippGetName(a))
+                continue;
+            char text[1024];
+            ippAttributeString(a, text, sizeof text);
+            attributes.insert(QString::fromUtf8(ippGetName(a)), QString::fromUtf8(text));
+        }
+        ippDelete(response);
+        return attributes;
+    }
 
 private:
     bool command(const char *name)

@@ -18,6 +18,12 @@ public:
         started.append({program, arguments});
         return succeed && !program.isEmpty();
     }
+    bool startWatched(const QString &program, const QStringList &arguments,
+                      std::function<void()> failed) override
+    {
+        Q_UNUSED(failed);
+        return start(program, arguments);
+    }
     bool succeed = true;
     QList<Started> started;
 };

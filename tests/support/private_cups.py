@@ -9,6 +9,8 @@ prints "ready <socket> <page path>", then answers one command a line on stdin:
     wait    -> "done" once the queue is empty, or "timeout"
     remove  -> deletes the queue, "done"
     add     -> creates the queue again, "done"
+    reject  -> the queue stays but refuses new jobs, "done"
+    accept  -> the queue takes jobs again, "done"
 and stops the daemon when stdin ends.
 """
 import os
@@ -111,6 +113,12 @@ DefaultAuthType None
     def remove_queue(self):
         self._run("lpadmin", "-x", QUEUE)
 
+    def reject_jobs(self):
+        self._run("cupsreject", "-r", "closed for the test", QUEUE)
+
+    def accept_jobs(self):
+        self._run("cupsaccept", QUEUE)
+
     def wait_for_empty_queue(self, timeout=60):
         """True once no job of the queue is pending or printing."""
         deadline = time.monotonic() + timeout
@@ -138,15 +146,14 @@ def serve():
     cups = PrivateCups()
     try:
         print("ready", cups.socket, cups.page, flush=True)
+        changes = {"remove": cups.remove_queue, "add": cups.add_queue,
+                   "reject": cups.reject_jobs, "accept": cups.accept_jobs}
         for line in sys.stdin:
             command = line.strip()
             if command == "wait":
                 print("done" if cups.wait_for_empty_queue() else "timeout", flush=True)
-            elif command == "remove":
-                cups.remove_queue()
-                print("done", flush=True)
-            elif command == "add":
-                cups.add_queue()
+            elif command in changes:
+                changes[command]()
                 print("done", flush=True)
             else:
                 print("unknown command", flush=True)

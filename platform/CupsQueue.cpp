@@ -1,0 +1,27 @@
+#include "platform/CupsQueue.h"
+
+#include <cups/cups.h>
+
+CupsQueue::CupsQueue(const QString &name)
+    // CUPS knows the queue by its name alone; an instance only names a set of saved options.
+    : m_name(name.section(QLatin1Char('/'), 0, 0))
+{}
+
+bool CupsQueue::print(const QString &file, const QString &title, const Options &options)
+{
+    m_error.clear();
+    cups_option_t *cupsOptions = nullptr;
+    int count = 0;
+    for (const auto &[name, value] : options)
+        count = cupsAddOption(name.toUtf8().constData(), value.toUtf8().constData(), count,
+                              &cupsOptions);
+    const int job = cupsPrintFile(m_name.toLocal8Bit().constData(), file.toLocal8Bit().constData(),
+                                  title.toUtf8().constData(), count, cupsOptions);
+    cupsFreeOptions(count, cupsOptions);
+    if (job == 0) {
+        m_error = QStringLiteral("The printer \"%1\" did not take the page: %2")
+                      .arg(m_name, QString::fromUtf8(cupsLastErrorString()));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+#include "platform/TruncationWatch.h"
+
+TruncationWatch::TruncationWatch(QFile &file)
+    : m_file(file)
+{}
+
+void TruncationWatch::startWatching(Reads reads)
+{
+    m_reads = reads;
+    m_ranOut = false;
+}
+
+bool TruncationWatch::seek(qint64 pos)
+{
+    return QIODevice::seek(pos) && m_file.seek(pos);
+}
+
+qint64 TruncationWatch::readData(char *data, qint64 maxSize)
+{
+    const qint64 got = m_file.read(data, maxSize);
+    if (got < 0)
+        return got;
+    if (m_reads && maxSize > 0 && (got == 0 || (*m_reads == Reads::Exact && got < maxSize)))
+        m_ranOut = true;
+    return got;
+}
