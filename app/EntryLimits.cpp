@@ -11,6 +11,13 @@
 
 void EntryLimits::apply(QLineEdit *field) const
 {
+    if (isNumberBeingTyped(field))
+        return;
+    finish(field);
+}
+
+void EntryLimits::finish(QLineEdit *field) const
+{
     applyFieldRule(FieldRule{defaultText}, field);
     if (previewSide == Preview::None || !preview)
         return;

@@ -3,6 +3,10 @@
 // of a field's text, typed or set by the program: the field rule (see FieldRule), then a width or
 // height field resizes the slot's preview picture. A correction is itself a change, so the rules
 // run again, to the end, on the corrected text before the interrupted run goes on.
+//
+// While the user types, a text on its way to a number ("", "-", ",", "-,") stays as typed and the
+// preview keeps its size: correcting it at once would turn "-2" into "12". The whole rule runs on
+// it when the field is left, on Enter and before a print reads the field.
 #include <QString>
 
 class QLineEdit;
@@ -19,5 +23,8 @@ struct EntryLimits
     Preview previewSide = Preview::None;
     QWidget *preview = nullptr;
 
+    // On a change of the field's text.
     void apply(QLineEdit *field) const;
+    // When the entry is done: the whole rule, whatever the text.
+    void finish(QLineEdit *field) const;
 };

@@ -1,6 +1,5 @@
 #include "app/Form1.h"
 
-#include "app/EntryLimits.h"
 #include "app/Form1Layout.h"
 #include "app/PictureSelection.h"
 #include "core/BrowserLaunch.h"
@@ -95,6 +94,7 @@ Form1::Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences
     buildMenus();
     buildSlots(client);
     buildFooter(client);
+    buildEntryLimits();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     Form_Load();
@@ -119,6 +119,7 @@ void Form1::buildSlots(QWidget *client)
 
         image = place(new PictureBox(client), QString::fromUtf8(imageName), s.image);
         image->setPicture(QImage(QStringLiteral(":/placeholder.jpg")));
+        image->setTakesFileDrops(true);
         image->setAccessibleName(
             QStringLiteral("Picture of %1, click to choose a picture").arg(slotName));
 
@@ -130,8 +131,9 @@ void Form1::buildSlots(QWidget *client)
         combo->setAccessibleName(QStringLiteral("Cover type of %1").arg(slotName));
         combo->lineEdit()->setAccessibleName(combo->accessibleName());
 
-        addLabel(client, s.labelNames[0], "Size (cm)", s.sizeLabel);
-        addLabel(client, s.labelNames[1], "Print position(cm)", s.positionLabel);
+        fitLabelRow({addLabel(client, s.labelNames[0], "Size (cm)", s.sizeLabel),
+                     addLabel(client, s.labelNames[1], "Print position(cm)", s.positionLabel)},
+                    client->width());
         addLabel(client, s.labelNames[2], "Height:", s.heightLabel, right);
         addLabel(client, s.labelNames[3], "Width:", s.widthLabel, right);
         addLabel(client, s.labelNames[4], "X:", s.xLabel, right);
@@ -262,10 +264,13 @@ void Form1::mnuInstallning_Click()
 void Form1::mnuPreview_Click()
 {
     // What Print (A+B) prints; with slot B out of use, slot A alone.
-    QList<SlotInputs> printSlots{printSlot(CoverSlot::A)};
-    if (cmdBothPrint->isEnabled())
-        printSlots.append(printSlot(CoverSlot::B));
-    m_preview.loaded().showSlots(printSlots);
+    finishEntries(CoverSlot::A);
+    QList<SlotInputs> shown{printSlot(CoverSlot::A)};
+    if (cmdBothPrint->isEnabled()) {
+        finishEntries(CoverSlot::B);
+        shown.append(printSlot(CoverSlot::B));
+    }
+    m_preview.loaded().showSlots(shown);
     m_preview.show();
 }
 
@@ -279,6 +284,28 @@ void Form1::mnuExit_Click()
     QApplication::exit(0);
 }
 
+void Form1::buildEntryLimits()
+{
+    m_entryLimits = {
+        {txtLeftWidth, {sizeDefault, EntryLimits::Preview::Width, Image1}},
+        {txtLeftHeight, {sizeDefault, EntryLimits::Preview::Height, Image1}},
+        {txtLeftX, {positionDefault}},
+        {txtLeftY, {positionDefault}},
+        {txtRightWidth, {sizeDefault, EntryLimits::Preview::Width, Image2}},
+        {txtRightHeight, {sizeDefault, EntryLimits::Preview::Height, Image2}},
+        {txtRightX, {positionDefault}},
+        {txtRightY, {positionDefault}},
+    };
+}
+
+void Form1::finishEntries(CoverSlot slot)
+{
+    const bool a = slot == CoverSlot::A;
+    for (QLineEdit *field : {a ? txtLeftWidth : txtRightWidth, a ? txtLeftHeight : txtRightHeight,
+                             a ? txtLeftX : txtRightX, a ? txtLeftY : txtRightY})
+        m_entryLimits.at(field).finish(field);
+}
+
 void Form1::connectHandlers()
 {
     // The field rules run from the first change on, not for the texts the window opens with.
@@ -290,10 +317,18 @@ void Form1::connectHandlers()
     connect(txtRightHeight, &QLineEdit::textChanged, this, &Form1::txtRightHeight_Change);
     connect(txtRightX, &QLineEdit::textChanged, this, &Form1::txtRightX_Change);
     connect(txtRightY, &QLineEdit::textChanged, this, &Form1::txtRightY_Change);
+    // Leaving a field or pressing Enter in it finishes a number left part-way.
+    for (const auto &entry : m_entryLimits) {
+        QLineEdit *const edit = entry.first;
+        connect(edit, &QLineEdit::editingFinished, this,
+                [this, edit] { m_entryLimits.at(edit).finish(edit); });
+    }
     connect(cboLeft, &QComboBox::activated, this, &Form1::cboLeft_Click);
     connect(cboRight, &QComboBox::activated, this, &Form1::cboRight_Click);
     connect(Image1, &PictureBox::clicked, this, &Form1::Image1_Click);
     connect(Image2, &PictureBox::clicked, this, &Form1::Image2_Click);
+    connect(Image1, &PictureBox::fileDropped, this, &Form1::Image1_Drop);
+    connect(Image2, &PictureBox::fileDropped, this, &Form1::Image2_Drop);
 }
 
 void Form1::cboLeft_Click()
@@ -332,42 +367,42 @@ void Form1::setSlotBInUse(bool inUse)
 
 void Form1::txtLeftWidth_Change()
 {
-    EntryLimits{sizeDefault, EntryLimits::Preview::Width, Image1}.apply(txtLeftWidth);
+    m_entryLimits.at(txtLeftWidth).apply(txtLeftWidth);
 }
 
 void Form1::txtLeftHeight_Change()
 {
-    EntryLimits{sizeDefault, EntryLimits::Preview::Height, Image1}.apply(txtLeftHeight);
+    m_entryLimits.at(txtLeftHeight).apply(txtLeftHeight);
 }
 
 void Form1::txtLeftX_Change()
 {
-    EntryLimits{positionDefault}.apply(txtLeftX);
+    m_entryLimits.at(txtLeftX).apply(txtLeftX);
 }
 
 void Form1::txtLeftY_Change()
 {
-    EntryLimits{positionDefault}.apply(txtLeftY);
+    m_entryLimits.at(txtLeftY).apply(txtLeftY);
 }
 
 void Form1::txtRightWidth_Change()
 {
-    EntryLimits{sizeDefault, EntryLimits::Preview::Width, Image2}.apply(txtRightWidth);
+    m_entryLimits.at(txtRightWidth).apply(txtRightWidth);
 }
 
 void Form1::txtRightHeight_Change()
 {
-    EntryLimits{sizeDefault, EntryLimits::Preview::Height, Image2}.apply(txtRightHeight);
+    m_entryLimits.at(txtRightHeight).apply(txtRightHeight);
 }
 
 void Form1::txtRightX_Change()
 {
-    EntryLimits{positionDefault}.apply(txtRightX);
+    m_entryLimits.at(txtRightX).apply(txtRightX);
 }
 
 void Form1::txtRightY_Change()
 {
-    EntryLimits{positionDefault}.apply(txtRightY);
+    m_entryLimits.at(txtRightY).apply(txtRightY);
 }
 
 void Form1::Image1_Click()
@@ -380,6 +415,17 @@ void Form1::Image2_Click()
 {
     choosePicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, Image2,
                   QStringLiteral("\u00d6ppna"));
+}
+
+void Form1::Image1_Drop(const QString &path)
+{
+    dropPicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, Image1, path);
+}
+
+// While slot B is out of use its picture is hidden, so no drop reaches it.
+void Form1::Image2_Drop(const QString &path)
+{
+    dropPicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, Image2, path);
 }
 
 void Form1::mnuHelpIE_Click()
@@ -410,16 +456,20 @@ SlotInputs Form1::printSlot(CoverSlot slot) const
 
 void Form1::cmdLeftPrint_Click()
 {
+    finishEntries(CoverSlot::A);
     printSlots({printSlot(CoverSlot::A)});
 }
 
 void Form1::cmdRightPrint_Click()
 {
+    finishEntries(CoverSlot::B);
     printSlots({printSlot(CoverSlot::B)});
 }
 
 void Form1::cmdBothPrint_Click()
 {
+    finishEntries(CoverSlot::A);
+    finishEntries(CoverSlot::B);
     printSlots({printSlot(CoverSlot::A), printSlot(CoverSlot::B)});
 }
 

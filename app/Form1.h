@@ -4,6 +4,7 @@
 // buttons. The slots' values live in these controls and nowhere else.
 #include "about/frmAbout.h"
 #include "app/CoverSelection.h"
+#include "app/EntryLimits.h"
 #include "app/PrintPreviewWindow.h"
 #include "core/CoverCatalogue.h"
 #include "core/SlotInputs.h"
@@ -12,6 +13,8 @@
 #include "widgets/WindowLife.h"
 
 #include <QMainWindow>
+
+#include <map>
 
 class frmInstallning;
 class PictureBox;
@@ -46,6 +49,9 @@ private:
     void cboLeft_Click();
     void cboRight_Click();
     void setSlotBInUse(bool inUse);
+    void buildEntryLimits();
+    // The whole rule on a slot's fields, so that a print reads finished numbers.
+    void finishEntries(CoverSlot slot);
     void txtLeftWidth_Change();
     void txtLeftHeight_Change();
     void txtLeftX_Change();
@@ -56,6 +62,8 @@ private:
     void txtRightY_Change();
     void Image1_Click();
     void Image2_Click();
+    void Image1_Drop(const QString &path);
+    void Image2_Drop(const QString &path);
     void mnuHelpIE_Click();
     void mnuAbout_Click();
     void imgWebLink_Click();
@@ -80,6 +88,7 @@ private:
     }};
     CoverCatalogue m_catalogue{QStringList()};
     CoverSelection m_coverSelection;
+    std::map<QLineEdit *, EntryLimits> m_entryLimits;
 
     QComboBox *cboLeft = nullptr;
     QComboBox *cboRight = nullptr;

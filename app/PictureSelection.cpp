@@ -8,19 +8,9 @@
 
 #include <QDir>
 
-const char *const pictureFilter = "Images (*.JPG;*.GIF;*.BMP)|*.JPG;*.GIF;*.BMP|All files(*.*)|*.*";
-
-void choosePicture(FileOpenDialog &dialog, PictureLoader &loader, MessageBox &messages,
-                   PictureBox *box, const QString &title)
+namespace {
+void loadInto(PictureLoader &loader, MessageBox &messages, PictureBox *box, const QString &path)
 {
-    dialog.setTitle(title);
-    dialog.setCancelError(false);
-    dialog.setFilter(QString::fromLatin1(pictureFilter));
-    dialog.showOpen();
-    const QString path = dialog.fileName();
-    if (path.isEmpty())
-        return;
-
     LoadedPicture loaded;
     {
         // A large photo takes a second or two to decode and to scale for the preview.
@@ -33,4 +23,34 @@ void choosePicture(FileOpenDialog &dialog, PictureLoader &loader, MessageBox &me
         messages.show(QStringLiteral("The picture \"%1\" could not be loaded.\n\n%2")
                           .arg(QDir::toNativeSeparators(path), loaded.error),
                       QString(), MessageBox::Icon::Warning);
+}
+} // namespace
+
+QString pictureFilter(const QStringList &suffixes)
+{
+    QStringList patterns;
+    for (const QString &suffix : suffixes)
+        patterns << QStringLiteral("*.") + suffix;
+    return QStringLiteral("Images (*.JPG;*.GIF;*.BMP)|*.JPG;*.GIF;*.BMP|All files(*.*)|*.*") +
+           QStringLiteral("|All pictures|") + patterns.join(QLatin1Char(';'));
+}
+
+void choosePicture(FileOpenDialog &dialog, PictureLoader &loader, MessageBox &messages,
+                   PictureBox *box, const QString &title)
+{
+    dialog.setTitle(title);
+    dialog.setCancelError(false);
+    dialog.setFilter(pictureFilter(loader.suffixes()));
+    dialog.showOpen();
+    const QString path = dialog.fileName();
+    if (path.isEmpty())
+        return;
+    loadInto(loader, messages, box, path);
+}
+
+void dropPicture(FileOpenDialog &dialog, PictureLoader &loader, MessageBox &messages,
+                 PictureBox *box, const QString &path)
+{
+    dialog.setFileName(path);
+    loadInto(loader, messages, box, path);
 }

@@ -1,6 +1,7 @@
 #include "core/NumberReading.h"
 
 #include <cmath>
+#include <initializer_list>
 
 std::optional<double> readNumber(const QString &text, const QLocale &locale)
 {
@@ -49,4 +50,22 @@ std::optional<double> readNumber(const QString &text, const QLocale &locale)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+bool isUnfinishedNumber(const QString &text, const QLocale &locale)
+{
+    QStringView rest = QStringView(text).trimmed();
+    // Takes the first of marks that starts the rest off its front.
+    auto takeOne = [&rest](std::initializer_list<QString> marks) {
+        for (const QString &mark : marks) {
+            if (!mark.isEmpty() && rest.startsWith(mark)) {
+                rest = rest.mid(mark.size());
+                return;
+            }
+        }
+    };
+    takeOne(
+        {QStringLiteral("-"), QStringLiteral("+"), locale.negativeSign(), locale.positiveSign()});
+    takeOne({QStringLiteral(","), QStringLiteral("."), locale.decimalPoint()});
+    return rest.isEmpty();
 }

@@ -14,3 +14,8 @@ inline bool isNumber(const QString &text, const QLocale &locale = QLocale())
 {
     return readNumber(text, locale).has_value();
 }
+
+// A text that is no number yet but the start of one, as it stands part-way through typing: empty
+// or blank, a lone sign, a lone decimal separator, or a sign followed by a separator. A number
+// ending in a separator ("2,") already reads as a number.
+bool isUnfinishedNumber(const QString &text, const QLocale &locale = QLocale());

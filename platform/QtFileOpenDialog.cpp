@@ -2,6 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 
 QtFileOpenDialog::QtFileOpenDialog()
 {
@@ -11,6 +16,20 @@ QtFileOpenDialog::QtFileOpenDialog()
     m_dialog.setOption(QFileDialog::HideNameFilterDetails);
     m_dialog.setAcceptMode(QFileDialog::AcceptOpen);
     m_dialog.setFileMode(QFileDialog::ExistingFile);
+
+    m_nameBox = m_dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (m_nameBox) {
+        m_nameBox->installEventFilter(this);
+        QObject::connect(m_nameBox, &QLineEdit::textChanged, this, [this] {
+            if (m_untouched && m_nameBox->hasFocus())
+                m_nameBox->selectAll();
+        });
+        if (QCompleter *completer = m_nameBox->completer()) {
+            m_completions = completer->popup();
+            m_completions->installEventFilter(this);
+        }
+    }
+    m_dialog.installEventFilter(this);
 }
 
 void QtFileOpenDialog::setTitle(const QString &title)
@@ -49,13 +68,13 @@ bool QtFileOpenDialog::showOpen()
 {
     if (!m_lastChosen.isEmpty())
         m_dialog.selectFile(m_lastChosen);
+    m_untouched = true;
     const bool accepted = m_dialog.exec() == QDialog::Accepted;
+    m_untouched = false;
     // A name typed and taken with Enter can leave its completion list open after the dialog has
     // closed, where it would take the next click and keys meant for the main window.
-    for (QCompleter *completer : m_dialog.findChildren<QCompleter *>()) {
-        if (completer->popup())
-            completer->popup()->hide();
-    }
+    if (m_completions)
+        m_completions->hide();
     const QStringList chosen = m_dialog.selectedFiles();
     m_fileName = accepted && !chosen.isEmpty() ? chosen.constFirst() : QString();
     if (!m_fileName.isEmpty())
@@ -66,4 +85,73 @@ bool QtFileOpenDialog::showOpen()
 QString QtFileOpenDialog::fileName() const
 {
     return m_fileName;
+}
+
+void QtFileOpenDialog::setFileName(const QString &path)
+{
+    m_lastChosen = path;
+}
+
+void QtFileOpenDialog::selectWholeName()
+{
+    if (!m_nameBox || !m_untouched)
+        return;
+    m_nameBox->setFocus(Qt::OtherFocusReason);
+    m_nameBox->selectAll();
+}
+
+// The file the name box names, when it is one: an absolute path, or a name in the shown folder.
+QString QtFileOpenDialog::typedFile() const
+{
+    const QString typed = m_nameBox->text();
+    if (typed.isEmpty())
+        return QString();
+    const QFileInfo info(QDir(m_dialog.directory()).filePath(typed));
+    return info.isFile() ? info.absoluteFilePath() : QString();
+}
+
+bool QtFileOpenDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_nameBox)
+        return false;
+    if (watched == &m_dialog) {
+        // The window manager activates the dialog some time after it is shown, and the dialog fills
+        // in the remembered name again once it has read the folder: select it after both.
+        if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+            QTimer::singleShot(0, this, [this] { selectWholeName(); });
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn && watched == m_nameBox && m_untouched) {
+        QTimer::singleShot(0, this, [this] { selectWholeName(); });
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched == m_nameBox) {
+        m_untouched = false; // a click places the cursor to edit the name
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        // Enter on a name that exists takes exactly that file; Qt's completion list would put its
+        // own entry, a name relative to another folder, in its place.
+        const QString file = typedFile();
+        if (!file.isEmpty()) {
+            if (m_completions)
+                m_completions->hide();
+            m_dialog.selectFile(file);
+            static_cast<QDialog &>(m_dialog).accept();
+            return true;
+        }
+        return false;
+    }
+    if (watched == m_nameBox && m_untouched) {
+        m_untouched = false;
+        // The first character typed replaces the remembered name, whatever the dialog did to the
+        // selection meanwhile; a key that moves the cursor edits it instead.
+        if (!key->text().isEmpty() && key->text().at(0).isPrint())
+            m_nameBox->selectAll();
+    }
+    return false;
 }

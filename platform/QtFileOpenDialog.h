@@ -3,10 +3,16 @@
 
 #include <QFileDialog>
 
+class QLineEdit;
+
 // dlgCommonDialog over one Qt file dialog kept for the whole run, so it remembers its folder and
 // the last file chosen. It is Qt's own dialog on every desktop: its name filters then match
 // regardless of case, and the filter descriptions are shown exactly as given.
-class QtFileOpenDialog final : public FileOpenDialog
+//
+// Every opening puts the keyboard focus in the name box with the whole remembered name selected,
+// so that whatever the user types replaces it, and Enter on a name that exists takes that file,
+// also while the box's completion list is open.
+class QtFileOpenDialog final : public FileOpenDialog, private QObject
 {
 public:
     QtFileOpenDialog();
@@ -16,14 +22,24 @@ public:
     void setFilter(const QString &filter) override;
     bool showOpen() override;
     QString fileName() const override;
+    void setFileName(const QString &path) override;
 
     // Qt name filters for a "description|patterns|description|patterns" filter: each shows its
     // description, and "*.*" matches every file as it does on the filter's home platform.
     static QStringList nameFilters(const QString &filter);
 
 private:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void selectWholeName();
+    QString typedFile() const;
+
     QFileDialog m_dialog;
+    QLineEdit *m_nameBox = nullptr;
+    QWidget *m_completions = nullptr;
     bool m_cancelError = false;
+    // Until the user's first key of an opening, the name box keeps its whole text selected, even
+    // when the dialog fills it in again after its folder has been read.
+    bool m_untouched = false;
     QString m_fileName;
     QString m_lastChosen;
 };

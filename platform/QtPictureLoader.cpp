@@ -60,3 +60,13 @@ LoadedPicture QtPictureLoader::load(const QString &path)
                                "does. Choose a complete copy of the picture.")};
     return {picture, QString()};
 }
+
+QStringList QtPictureLoader::suffixes() const
+{
+    QStringList result;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        result << QString::fromLatin1(format).toUpper();
+    result.removeDuplicates();
+    result.sort();
+    return result;
+}

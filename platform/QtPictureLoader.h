@@ -10,4 +10,6 @@ public:
 
     QtPictureLoader();
     LoadedPicture load(const QString &path) override;
+    // The formats of Qt's image readers, the installed plugins' included.
+    QStringList suffixes() const override;
 };

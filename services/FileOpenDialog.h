@@ -16,4 +16,6 @@ public:
     virtual void setFilter(const QString &filter) = 0;
     virtual bool showOpen() = 0;
     virtual QString fileName() const = 0;
+    // Makes path the name offered at the next opening, as if it had been chosen in the dialog.
+    virtual void setFileName(const QString &path) = 0;
 };

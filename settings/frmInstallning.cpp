@@ -74,12 +74,15 @@ void frmInstallning::buildGrid()
         previous = next;
     };
 
+    QList<QLabel *> headers;
     for (const Column &column : columns) {
         auto *label = new QLabel(QString::fromUtf8(column.caption), this);
         label->setObjectName(QString::fromUtf8(column.labelName));
         label->setGeometry(Twips::rect(column.labelLeft, 120, column.labelWidth, 255));
         fitLabelToText(label);
+        headers << label;
     }
+    fitLabelRow(headers, width());
     for (int n = 1; n <= rowCount; ++n) {
         for (int c = 0; c < int(std::size(columns)); ++c) {
             const Column &column = columns[c];
@@ -94,9 +97,12 @@ void frmInstallning::buildGrid()
                 field->setGeometry(Twips::rect(column.left, rowTop(n), column.width, 285));
                 field->setValidator(new CodePointLimit(UserTypesFile::textMaxLength, field));
                 m_text[c][n - 1] = field;
-                if (c == Height || c == Width)
+                if (c == Height || c == Width) {
                     connect(field, &QLineEdit::textChanged, this,
                             [this, field] { sizeRule(field); });
+                    connect(field, &QLineEdit::editingFinished, this,
+                            [this, field] { finishSizeRule(field); });
+                }
                 control = field;
             } else {
                 auto *box = new QCheckBox(this);
@@ -160,6 +166,14 @@ IniWriteResult frmInstallning::ini_out()
 
 void frmInstallning::cmdOK_Click()
 {
+    // Alt+S saves without leaving the field being typed in: finish its number first. The other
+    // fields hold what the rule or the file left in them.
+    for (int n = 1; n <= rowCount; ++n) {
+        for (QLineEdit *field : {txtCoverHeight(n), txtCoverWidth(n)}) {
+            if (field->hasFocus())
+                finishSizeRule(field);
+        }
+    }
     const IniWriteResult saved = ini_out();
     if (!saved.ok) {
         // Nothing was written: the window stays open with every edit, so the user can try again.
@@ -188,7 +202,16 @@ void frmInstallning::keyPressEvent(QKeyEvent *event)
     LoadableWindow::keyPressEvent(event);
 }
 
+// While the user types, a text on its way to a number stays; it is finished when the field is
+// left, on Enter and on Save.
 void frmInstallning::sizeRule(QLineEdit *field)
+{
+    if (isNumberBeingTyped(field))
+        return;
+    finishSizeRule(field);
+}
+
+void frmInstallning::finishSizeRule(QLineEdit *field)
 {
     applyFieldRule(FieldRule{QStringLiteral("0")}, field);
 }

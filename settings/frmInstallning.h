@@ -56,6 +56,7 @@ private:
 
     void buildGrid();
     void sizeRule(QLineEdit *field);
+    void finishSizeRule(QLineEdit *field);
     void cmdOK_Click();
     void cmdAvbryt_Click();
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 // Picking cover types from the two lists with the keyboard, as a user does.
 class TestCoverSelection : public QObject
@@ -24,6 +25,8 @@ private slots:
     void unsavedEditsOfTheOpenPreferencesAreUsed();
     void unloadedStoreIsLoadedHiddenFromTheFile();
     void pickingAgainOverwritesManualEdits();
+    void wheelPicksOnlyWithTheFocus_data();
+    void wheelPicksOnlyWithTheFocus();
 
 private:
     struct Slot
@@ -405,6 +408,72 @@ void TestCoverSelection::pickingAgainOverwritesManualEdits()
 
     QCOMPARE(width->text(), QStringLiteral("11,8"));
     QVERIFY(form.findChild<QCheckBox *>(QStringLiteral("chkCirkelRight"))->isChecked());
+}
+
+void TestCoverSelection::wheelPicksOnlyWithTheFocus_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("focus"); // the control holding the keyboard focus
+    QTest::addColumn<bool>("picks");
+
+    QTest::newRow("slot A's list, focus in a field") << "cboLeft"
+                                                     << "txtLeftX" << false;
+    QTest::newRow("slot A's list, focus on a print button") << "cboLeft"
+                                                            << "cmdLeftPrint" << false;
+    QTest::newRow("slot B's list, focus on slot A's list") << "cboRight"
+                                                           << "cboLeft" << false;
+    QTest::newRow("slot A's list with the focus") << "cboLeft"
+                                                  << "cboLeft" << true;
+    QTest::newRow("slot B's list with the focus") << "cboRight"
+                                                  << "cboRight" << true;
+}
+
+// Turning the wheel down over a list: without the focus it picks nothing and leaves the focus
+// where it was; with the focus it picks the next entry, as lists do.
+void TestCoverSelection::wheelPicksOnlyWithTheFocus()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, focus);
+    QFETCH(bool, picks);
+
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *combo = form.findChild<QComboBox *>(list);
+    const QString suffix =
+        list == QLatin1String("cboLeft") ? QStringLiteral("Left") : QStringLiteral("Right");
+    QWidget *focused = form.findChild<QWidget *>(focus);
+    focused->setFocus();
+    QVERIFY(QTest::qWaitFor([focused] { return focused->hasFocus(); }));
+    // Start on the entry above "Sleevit CD", so that one turn down would pick it.
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Sleevit CD")) - 1);
+    const int before = combo->currentIndex();
+    const Slot values = slotOf(form, suffix);
+    QSignalSpy picked(combo, &QComboBox::activated);
+
+    const QPoint at = combo->rect().center();
+    QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &wheel);
+
+    QVERIFY(focused->hasFocus());
+    const Slot after = slotOf(form, suffix);
+    if (picks) {
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(combo->currentText(), QStringLiteral("Sleevit CD"));
+        QCOMPARE((QStringList{after.width, after.height}),
+                 (QStringList{QStringLiteral("11,8"), QStringLiteral("11,8")}));
+        QVERIFY(after.cirkel);
+        return;
+    }
+    QCOMPARE(picked.count(), 0);
+    QCOMPARE(combo->currentIndex(), before);
+    QCOMPARE((QStringList{after.width, after.height, after.x, after.y}),
+             (QStringList{values.width, values.height, values.x, values.y}));
+    QCOMPARE(after.ram, values.ram);
+    QCOMPARE(after.cirkel, values.cirkel);
+    QVERIFY(slotBIs(form, SlotB::InUse));
 }
 
 QTEST_MAIN(TestCoverSelection)

@@ -1,7 +1,9 @@
 #include "app/Form1.h"
 #include "support/SettingsFolder.h"
+#include "support/TypedKeys.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTestEventList>
 
@@ -11,17 +13,22 @@ class TestEntryLimits : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup() { initTestCase(); }
     void typing_data();
     void typing();
     void setByTheProgram_data();
     void setByTheProgram();
+    void typingWithTheFocus_data();
+    void typingWithTheFocus();
 
 private:
-    static QTestEventList replaceWith(const QString &text);
     static QTestEventList typeThenPrefix(const QString &text, const QString &prefix);
 };
 
 namespace {
+using TypedKeys::fromEnd;
+using TypedKeys::replacing;
+
 // The preview of 2715 twips the window opens with, at 15 twips a pixel.
 constexpr int layoutPreview = 181;
 } // namespace
@@ -31,22 +38,10 @@ void TestEntryLimits::initTestCase()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
-// Select all, then type text over it; the empty text is a Backspace.
-QTestEventList TestEntryLimits::replaceWith(const QString &text)
-{
-    QTestEventList events;
-    events.addKeyClick(Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        events.addKeyClick(Qt::Key_Backspace);
-    else
-        events.addKeyClicks(text);
-    return events;
-}
-
 // A sign typed in front of digits already there, the way a negative number can be typed.
 QTestEventList TestEntryLimits::typeThenPrefix(const QString &text, const QString &prefix)
 {
-    QTestEventList events = replaceWith(text);
+    QTestEventList events = replacing(text);
     events.addKeyClick(Qt::Key_Home);
     events.addKeyClicks(prefix);
     return events;
@@ -63,41 +58,38 @@ void TestEntryLimits::typing_data()
 
     const QSize layout(layoutPreview, layoutPreview);
     QTest::newRow("left width cleared gives 12")
-        << "txtLeftWidth" << replaceWith(QStringLiteral("")) << "12" << QSize(180, layoutPreview);
+        << "txtLeftWidth" << replacing(QStringLiteral("")) << "12" << QSize(180, layoutPreview);
     QTest::newRow("right Y cleared gives 1")
-        << "txtRightY" << replaceWith(QStringLiteral("")) << "1" << layout;
+        << "txtRightY" << replacing(QStringLiteral("")) << "1" << layout;
     QTest::newRow("abc into left X gives 1")
-        << "txtLeftX" << replaceWith(QStringLiteral("abc")) << "1" << layout;
+        << "txtLeftX" << replacing(QStringLiteral("abc")) << "1" << layout;
     QTest::newRow("abc into right Y gives 1")
-        << "txtRightY" << replaceWith(QStringLiteral("abc")) << "1" << layout;
+        << "txtRightY" << replacing(QStringLiteral("abc")) << "1" << layout;
     QTest::newRow("abc into left width gives 12")
-        << "txtLeftWidth" << replaceWith(QStringLiteral("abc")) << "12"
-        << QSize(180, layoutPreview);
+        << "txtLeftWidth" << replacing(QStringLiteral("abc")) << "12" << QSize(180, layoutPreview);
     QTest::newRow("abc into right height gives 12")
-        << "txtRightHeight" << replaceWith(QStringLiteral("abc")) << "12"
+        << "txtRightHeight" << replacing(QStringLiteral("abc")) << "12"
         << QSize(layoutPreview, 180);
     QTest::newRow("letter after digits gives the default")
-        << "txtLeftHeight" << replaceWith(QStringLiteral("7x")) << "12"
-        << QSize(layoutPreview, 180);
-    QTest::newRow("30 stays") << "txtLeftWidth" << replaceWith(QStringLiteral("30")) << "30"
+        << "txtLeftHeight" << replacing(QStringLiteral("7x")) << "12" << QSize(layoutPreview, 180);
+    QTest::newRow("30 stays") << "txtLeftWidth" << replacing(QStringLiteral("30")) << "30"
                               << QSize(450, layoutPreview);
     QTest::newRow("31 becomes 30 on the second key")
-        << "txtLeftHeight" << replaceWith(QStringLiteral("31")) << "30"
-        << QSize(layoutPreview, 450);
-    QTest::newRow("30,5 becomes 30") << "txtRightWidth" << replaceWith(QStringLiteral("30,5"))
-                                     << "30" << QSize(450, layoutPreview);
+        << "txtLeftHeight" << replacing(QStringLiteral("31")) << "30" << QSize(layoutPreview, 450);
+    QTest::newRow("30,5 becomes 30") << "txtRightWidth" << replacing(QStringLiteral("30,5")) << "30"
+                                     << QSize(450, layoutPreview);
     QTest::newRow("30.5 becomes 30 in X")
-        << "txtRightX" << replaceWith(QStringLiteral("30.5")) << "30" << layout;
+        << "txtRightX" << replacing(QStringLiteral("30.5")) << "30" << layout;
     QTest::newRow("99 in Y becomes 30")
-        << "txtLeftY" << replaceWith(QStringLiteral("99")) << "30" << layout;
-    QTest::newRow("11,8 stays as typed") << "txtLeftWidth" << replaceWith(QStringLiteral("11,8"))
+        << "txtLeftY" << replacing(QStringLiteral("99")) << "30" << layout;
+    QTest::newRow("11,8 stays as typed") << "txtLeftWidth" << replacing(QStringLiteral("11,8"))
                                          << "11,8" << QSize(177, layoutPreview);
-    QTest::newRow("05 stays 05") << "txtRightHeight" << replaceWith(QStringLiteral("05")) << "05"
+    QTest::newRow("05 stays 05") << "txtRightHeight" << replacing(QStringLiteral("05")) << "05"
                                  << QSize(layoutPreview, 75);
     QTest::newRow("zero width stays, preview 0 wide")
-        << "txtLeftWidth" << replaceWith(QStringLiteral("0")) << "0" << QSize(0, layoutPreview);
+        << "txtLeftWidth" << replacing(QStringLiteral("0")) << "0" << QSize(0, layoutPreview);
     QTest::newRow("zero height stays, preview 0 high")
-        << "txtRightHeight" << replaceWith(QStringLiteral("0")) << "0" << QSize(layoutPreview, 0);
+        << "txtRightHeight" << replacing(QStringLiteral("0")) << "0" << QSize(layoutPreview, 0);
     QTest::newRow("minus 2 in X stays")
         << "txtLeftX" << typeThenPrefix(QStringLiteral("2"), QStringLiteral("-")) << "-2" << layout;
     QTest::newRow("minus 2 in Y stays")
@@ -110,7 +102,7 @@ void TestEntryLimits::typing_data()
         << "txtRightHeight" << typeThenPrefix(QStringLiteral("2,5"), QStringLiteral("-")) << "-2,5"
         << QSize(layoutPreview, 0);
     QTest::newRow("sixth character is not taken")
-        << "txtLeftWidth" << replaceWith(QStringLiteral("1,2345")) << "1,234"
+        << "txtLeftWidth" << replacing(QStringLiteral("1,2345")) << "1,234"
         << QSize(19, layoutPreview);
 }
 
@@ -206,6 +198,126 @@ void TestEntryLimits::setByTheProgram()
             field.endsWith(QLatin1String("Width")) ? preview->width() : preview->height();
         QCOMPARE(side, previewSide);
     }
+}
+
+namespace {
+// How the user is done with a field.
+enum class Leave { Tab, Enter, PrintWithoutLeaving };
+} // namespace
+Q_DECLARE_METATYPE(Leave)
+
+void TestEntryLimits::typingWithTheFocus_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("typed"); // the text while the field still has the focus
+    QTest::addColumn<Leave>("leave");
+    QTest::addColumn<QString>("text"); // the text once the field is done
+    // The slot's preview side for a width or height field, in pixels: while typing, then done.
+    QTest::addColumn<int>("previewTyped");
+    QTest::addColumn<int>("previewDone");
+
+    QTestEventList backspacedToNothing = replacing(QStringLiteral("11,5"));
+    TypedKeys::addFromEnd(backspacedToNothing, 4, QStringLiteral("9"));
+    QTestEventList backspacedToNothingAlone = replacing(QStringLiteral("11,5"));
+    TypedKeys::addFromEnd(backspacedToNothingAlone, 4, QString());
+
+    const int none = -1;
+    const int layout = layoutPreview;
+    for (const char *locale : {"en_US", "sv_SE", "de_CH", "C"}) {
+        auto row = [locale](const char *name) -> QTestData & {
+            return QTest::addRow("%s: %s", locale, name) << QString::fromLatin1(locale);
+        };
+        row("-2 into X") << "txtLeftX" << replacing("-2") << "-2" << Leave::Tab << "-2" << none
+                         << none;
+        row(",5 into Y") << "txtLeftY" << replacing(",5") << ",5" << Leave::Tab << ",5" << none
+                         << none;
+        row("-,5 into slot B's Y")
+            << "txtRightY" << replacing("-,5") << "-,5" << Leave::Enter << "-,5" << none << none;
+        row("2,5 into width") << "txtLeftWidth" << replacing("2,5") << "2,5" << Leave::Tab << "2,5"
+                              << 38 << 38;
+        row(".5 into slot B's height")
+            << "txtRightHeight" << replacing(".5") << ".5" << Leave::Tab << ".5" << 8 << 8;
+        row("X 4, End, Backspace, 5")
+            << "txtLeftX" << fromEnd(1, "5") << "5" << Leave::Tab << "5" << none << none;
+        row("width 12, End, Backspace twice, 9")
+            << "txtLeftWidth" << fromEnd(2, "9") << "9" << Leave::Tab << "9" << 135 << 135;
+        row("Y 11,5 backspaced to nothing, then 9")
+            << "txtLeftY" << backspacedToNothing << "9" << Leave::Tab << "9" << none << none;
+        row("emptied width keeps its preview, gets 12 when left")
+            << "txtLeftWidth" << backspacedToNothingAlone << "" << Leave::Tab << "12" << 15 << 180;
+        row("emptied X gets 1 on Enter")
+            << "txtRightX" << replacing("") << "" << Leave::Enter << "1" << none << none;
+        row("lone minus in height gets 12 when left")
+            << "txtRightHeight" << replacing("-") << "-" << Leave::Tab << "12" << layout << 180;
+        row("minus and separator in Y gets 1 on Enter")
+            << "txtLeftY" << replacing("-,") << "-," << Leave::Enter << "1" << none << none;
+        row("emptied X gets 1 before a print reads it")
+            << "txtLeftX" << replacing("") << "" << Leave::PrintWithoutLeaving << "1" << none
+            << none;
+        row("abc gives 1 at once")
+            << "txtLeftX" << replacing("abc") << "1" << Leave::Tab << "1" << none << none;
+        row("35 gives 30 at once")
+            << "txtLeftWidth" << replacing("35") << "30" << Leave::Tab << "30" << 450 << 450;
+        row("minus and letter gives 1 at once")
+            << "txtRightY" << replacing("-a") << "1" << Leave::Enter << "1" << none << none;
+    }
+}
+
+// Key by key into the field that has the keyboard focus, as the user types; then the user is
+// done with it.
+void TestEntryLimits::typingWithTheFocus()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, field);
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, typed);
+    QFETCH(Leave, leave);
+    QFETCH(QString, text);
+    QFETCH(int, previewTyped);
+    QFETCH(int, previewDone);
+
+    QLocale::setDefault(QLocale(locale));
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *edit = form.findChild<QLineEdit *>(field);
+    edit->setFocus();
+    QVERIFY(edit->hasFocus());
+    const bool slotA = field.startsWith(QLatin1String("txtLeft"));
+    const QWidget *preview =
+        form.findChild<QWidget *>(slotA ? QStringLiteral("Image1") : QStringLiteral("Image2"));
+    auto previewSide = [&] {
+        if (field.endsWith(QLatin1String("Width")))
+            return preview->width();
+        return field.endsWith(QLatin1String("Height")) ? preview->height() : -1;
+    };
+    keys.simulate(edit);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(previewSide(), previewTyped);
+
+    switch (leave) {
+    case Leave::Tab:
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(!edit->hasFocus());
+        break;
+    case Leave::Enter:
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(edit->hasFocus());
+        break;
+    case Leave::PrintWithoutLeaving:
+        form.findChild<QPushButton *>(slotA ? QStringLiteral("cmdLeftPrint")
+                                            : QStringLiteral("cmdRightPrint"))
+            ->click();
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(settings.printer.operations.value(1).section(QLatin1Char(' '), 0, 2),
+                 QStringLiteral("picture 567 567"));
+        break;
+    }
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(previewSide(), previewDone);
 }
 
 QTEST_MAIN(TestEntryLimits)

@@ -1,9 +1,11 @@
 #include "app/PictureSelection.h"
 #include "platform/QtFileOpenDialog.h"
+#include "platform/QtPictureLoader.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -22,10 +24,16 @@ private slots:
     void nameFilters_data();
     void nameFilters();
     void filterShownAndMatchedRegardlessOfCase();
+    void allPicturesListsEveryFormatTheLoaderReads();
     void keepsTheLastFileNameAndCancelChoosesNothing();
     void cancelReportedWhenAskedFor();
+    void reopenedTypedPathReplacesTheRememberedName_data();
+    void reopenedTypedPathReplacesTheRememberedName();
+    void rememberedNameGivenByTheProgram();
+    void clickInTheNameThenTypeEdits();
 
 private:
+    static QString filter() { return pictureFilter(QtPictureLoader().suffixes()); }
     // Runs act on the dialog once it is shown by the next showOpen().
     static void whenShown(std::function<void(QFileDialog *)> act);
     static QStringList listed(QFileDialog *dialog, int expected);
@@ -80,9 +88,11 @@ void TestFileOpenDialog::nameFilters_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("the picture filter")
-        << QString::fromLatin1(pictureFilter)
+        << pictureFilter({QStringLiteral("BMP"), QStringLiteral("JPEG"), QStringLiteral("JPG"),
+                          QStringLiteral("PNG")})
         << QStringList{QStringLiteral("Images (*.JPG;*.GIF;*.BMP) (*.JPG *.GIF *.BMP)"),
-                       QStringLiteral("All files(*.*) (*)")};
+                       QStringLiteral("All files(*.*) (*)"),
+                       QStringLiteral("All pictures (*.BMP *.JPEG *.JPG *.PNG)")};
     QTest::newRow("one pair") << "Text|*.txt" << QStringList{QStringLiteral("Text (*.txt)")};
     QTest::newRow("blanks and empty patterns")
         << "Pictures| *.png ;;*.jpg" << QStringList{QStringLiteral("Pictures (*.png *.jpg)")};
@@ -101,9 +111,9 @@ void TestFileOpenDialog::filterShownAndMatchedRegardlessOfCase()
     QtFileOpenDialog dialog;
     dialog.setTitle(QStringLiteral("Open"));
     dialog.setCancelError(false);
-    dialog.setFilter(QString::fromLatin1(pictureFilter));
+    dialog.setFilter(filter());
     QString title;
-    QStringList shownFilters, pictures, everything;
+    QStringList shownFilters, pictures, everything, allPictures;
     whenShown([&](QFileDialog *shown) {
         title = shown->windowTitle();
         const auto *types = shown->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
@@ -113,14 +123,17 @@ void TestFileOpenDialog::filterShownAndMatchedRegardlessOfCase()
         pictures = listed(shown, 5);
         shown->selectNameFilter(shown->nameFilters().at(1));
         everything = listed(shown, 7);
+        shown->selectNameFilter(shown->nameFilters().at(2));
+        allPictures = listed(shown, 5);
         shown->reject();
     });
 
     QVERIFY(dialog.showOpen());
 
     QCOMPARE(title, QStringLiteral("Open"));
-    QCOMPARE(shownFilters, (QStringList{QStringLiteral("Images (*.JPG;*.GIF;*.BMP)"),
-                                        QStringLiteral("All files(*.*)")}));
+    QCOMPARE(shownFilters,
+             (QStringList{QStringLiteral("Images (*.JPG;*.GIF;*.BMP)"),
+                          QStringLiteral("All files(*.*)"), QStringLiteral("All pictures")}));
     QCOMPARE(pictures, (QStringList{QStringLiteral("PHOTO2.JPG"), QStringLiteral("Photo3.Jpg"),
                                     QStringLiteral("logo.gif"), QStringLiteral("photo.jpg"),
                                     QStringLiteral("scan.Bmp")}));
@@ -128,14 +141,50 @@ void TestFileOpenDialog::filterShownAndMatchedRegardlessOfCase()
                                       QStringLiteral("README"), QStringLiteral("logo.gif"),
                                       QStringLiteral("notes.txt"), QStringLiteral("photo.jpg"),
                                       QStringLiteral("scan.Bmp")}));
+    QCOMPARE(allPictures, pictures);
     QCOMPARE(dialog.fileName(), QString());
+}
+
+// "All pictures" shows a file of every format the loader reads, named in either case, and
+// nothing else.
+void TestFileOpenDialog::allPicturesListsEveryFormatTheLoaderReads()
+{
+    const QStringList suffixes = QtPictureLoader().suffixes();
+    for (const char *common : {"BMP", "GIF", "JPEG", "JPG", "PNG"})
+        QVERIFY2(suffixes.contains(QLatin1String(common)), common);
+    QTemporaryDir folder;
+    QStringList expected;
+    for (const QString &suffix : suffixes) {
+        expected << QStringLiteral("lower.") + suffix.toLower() << QStringLiteral("UPPER.") + suffix
+                 << QStringLiteral("Mixed.") + suffix.left(1) + suffix.mid(1).toLower();
+    }
+    expected.removeDuplicates();
+    for (const QString &name :
+         expected + QStringList{QStringLiteral("notes.txt"), QStringLiteral("README"),
+                                QStringLiteral("picture.jpg.txt")}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    expected.sort();
+
+    QtFileOpenDialog dialog;
+    dialog.setFilter(filter());
+    QStringList shown;
+    whenShown([&](QFileDialog *open) {
+        open->setDirectory(folder.path());
+        open->selectNameFilter(open->nameFilters().at(2));
+        shown = listed(open, int(expected.size()));
+        open->reject();
+    });
+    dialog.showOpen();
+    QCOMPARE(shown, expected);
 }
 
 void TestFileOpenDialog::keepsTheLastFileNameAndCancelChoosesNothing()
 {
     QtFileOpenDialog dialog;
     dialog.setCancelError(false);
-    dialog.setFilter(QString::fromLatin1(pictureFilter));
+    dialog.setFilter(filter());
     const QString chosen = m_dir.filePath(QStringLiteral("logo.gif"));
 
     whenShown([&](QFileDialog *shown) {
@@ -174,6 +223,102 @@ void TestFileOpenDialog::cancelReportedWhenAskedFor()
     whenShown([](QFileDialog *shown) { shown->reject(); });
     QVERIFY(!dialog.showOpen());
     QCOMPARE(dialog.fileName(), QString());
+}
+
+void TestFileOpenDialog::reopenedTypedPathReplacesTheRememberedName_data()
+{
+    // How the name box comes to hold the remembered name before the user types: filled in when the
+    // dialog opens, or filled in again while the focus is elsewhere, as the dialog does when it
+    // has finished reading the folder before the window manager activates it.
+    QTest::addColumn<bool>("filledInWithoutFocus");
+    QTest::newRow("name filled in as the dialog opens") << false;
+    QTest::newRow("name filled in again while the focus is elsewhere") << true;
+}
+
+// Eight openings, alternating the two slots' titles: the focus is in the name box with the whole
+// remembered name selected, and a full path typed key by key and taken with Enter is the file.
+void TestFileOpenDialog::reopenedTypedPathReplacesTheRememberedName()
+{
+    QFETCH(bool, filledInWithoutFocus);
+    const QStringList names{QStringLiteral("photo.jpg"),  QStringLiteral("logo.gif"),
+                            QStringLiteral("scan.Bmp"),   QStringLiteral("PHOTO2.JPG"),
+                            QStringLiteral("logo.gif"),   QStringLiteral("photo.jpg"),
+                            QStringLiteral("Photo3.Jpg"), QStringLiteral("scan.Bmp")};
+    QtFileOpenDialog dialog;
+    dialog.setCancelError(false);
+    dialog.setFilter(filter());
+    QString remembered;
+    for (int opening = 0; opening < names.size(); ++opening) {
+        dialog.setTitle(opening % 2 == 0 ? QStringLiteral("Open") : QStringLiteral("\u00d6ppna"));
+        const QString path = m_dir.filePath(names.at(opening));
+        QString focused, selected, text;
+        whenShown([&](QFileDialog *shown) {
+            auto *name = shown->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(QTest::qWaitForWindowActive(shown));
+            if (filledInWithoutFocus && !remembered.isEmpty()) {
+                shown->findChild<QListView *>(QStringLiteral("listView"))->setFocus();
+                name->setText(QFileInfo(remembered).fileName());
+                name->setFocus(Qt::ActiveWindowFocusReason);
+            }
+            QTest::qWait(50); // the queued work of the opening
+            focused =
+                QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            selected = name->selectedText();
+            text = name->text();
+            QTest::keyClicks(name, path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QVERIFY(dialog.showOpen());
+        QCOMPARE(focused, QStringLiteral("fileNameEdit"));
+        QCOMPARE(selected, text);
+        if (!remembered.isEmpty())
+            QCOMPARE(text, QFileInfo(remembered).fileName());
+        QCOMPARE(dialog.fileName(), path);
+        remembered = path;
+    }
+}
+
+// A name the program hands to the dialog, as a dropped picture does, is offered at the next
+// opening, selected.
+void TestFileOpenDialog::rememberedNameGivenByTheProgram()
+{
+    QtFileOpenDialog dialog;
+    dialog.setFileName(m_dir.filePath(QStringLiteral("scan.Bmp")));
+    QString offered, selected, folder;
+    whenShown([&](QFileDialog *shown) {
+        auto *name = shown->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QTest::qWait(50);
+        offered = name->text();
+        selected = name->selectedText();
+        folder = shown->directory().absolutePath();
+        shown->reject();
+    });
+    QVERIFY(dialog.showOpen());
+    QCOMPARE(offered, QStringLiteral("scan.Bmp"));
+    QCOMPARE(selected, offered);
+    QCOMPARE(folder, QDir(m_dir.path()).absolutePath());
+    QCOMPARE(dialog.fileName(), QString());
+}
+
+// A click in the name box places the cursor: what is typed then edits the remembered name.
+void TestFileOpenDialog::clickInTheNameThenTypeEdits()
+{
+    QtFileOpenDialog dialog;
+    dialog.setFileName(m_dir.filePath(QStringLiteral("logo.gif")));
+    QString edited;
+    whenShown([&](QFileDialog *shown) {
+        auto *name = shown->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QTest::qWait(50);
+        QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(name->width() - 4, name->height() / 2));
+        QTest::keyClicks(name, QStringLiteral("x"));
+        edited = name->text();
+        shown->reject();
+    });
+    dialog.showOpen();
+    QCOMPARE(edited, QStringLiteral("logo.gifx"));
 }
 
 QTEST_MAIN(TestFileOpenDialog)

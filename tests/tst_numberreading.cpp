@@ -8,6 +8,8 @@ class TestNumberReading : public QObject
 private slots:
     void reading_data();
     void reading();
+    void unfinished_data();
+    void unfinished();
 };
 
 void TestNumberReading::reading_data()
@@ -61,6 +63,48 @@ void TestNumberReading::reading()
     QCOMPARE(::isNumber(text, QLocale(locale)), isNumber);
     if (isNumber)
         QCOMPARE(*read, value);
+}
+
+void TestNumberReading::unfinished_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("unfinished");
+
+    for (const char *locale : {"sv_SE", "en_US", "de_CH", "C"}) {
+        auto row = [locale](const char *name) -> QTestData & {
+            return QTest::addRow("%s: %s", locale, name) << QString::fromLatin1(locale);
+        };
+        row("empty") << "" << true;
+        row("blank") << " " << true;
+        row("lone minus") << "-" << true;
+        row("lone plus") << "+" << true;
+        row("lone comma") << "," << true;
+        row("lone point") << "." << true;
+        row("minus and comma") << "-," << true;
+        row("plus and point") << "+." << true;
+        row("the locale's own minus")
+            << QLocale(QString::fromLatin1(locale)).negativeSign() << true;
+        row("separator before sign") << ",-" << false;
+        row("two signs") << "--" << false;
+        row("two separators") << ",," << false;
+        row("a number") << "2" << false;
+        row("a number ending in a separator") << "2," << false;
+        row("a letter") << "a" << false;
+        row("minus and letter") << "-a" << false;
+    }
+}
+
+// Nothing is both a number and unfinished, so a field never leaves a number as typed by mistake.
+void TestNumberReading::unfinished()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(bool, unfinished);
+
+    QCOMPARE(isUnfinishedNumber(text, QLocale(locale)), unfinished);
+    if (unfinished)
+        QVERIFY(!isNumber(text, QLocale(locale)));
 }
 
 QTEST_GUILESS_MAIN(TestNumberReading)

@@ -3,8 +3,12 @@
 #include "support/SettingsFolder.h"
 #include "widgets/PictureBox.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
+#include <QWindow>
 
 // Clicking a slot's picture: the shared dialog is set up, the chosen file is loaded into that
 // slot, and a file that cannot be loaded is reported while the slot keeps its picture.
@@ -16,6 +20,8 @@ private slots:
     void click_data();
     void click();
     void eachSlotGetsItsOwnChoice();
+    void drop_data();
+    void drop();
 
 private:
     QTemporaryDir m_pictures;
@@ -31,6 +37,9 @@ void TestPictureSelection::initTestCase()
                                 PictureFiles::encoded(PictureFiles::redBlue(30, 10), "BMP")));
     QVERIFY(
         PictureFiles::write(m_pictures.filePath(QStringLiteral("notes.txt")), "not a picture\n"));
+    // Stored 64 x 48, to be shown turned a quarter: 48 x 64.
+    QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("upright.jpg")),
+                                PictureFiles::exifJpeg(PictureFiles::redBlue(64, 48), 6)));
     // A download that broke off: three quarters of a photo.
     const QByteArray photo = PictureFiles::encoded(PictureFiles::redBlue(640, 480), "JPG");
     QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("cut off.jpg")),
@@ -94,8 +103,17 @@ void TestPictureSelection::click()
     QCOMPARE(settings.fileDialog.shown.size(), 1);
     const ScriptedFileDialog::Shown shown = settings.fileDialog.shown.first();
     QCOMPARE(shown.title, title);
-    QCOMPARE(shown.filter,
-             QStringLiteral("Images (*.JPG;*.GIF;*.BMP)|*.JPG;*.GIF;*.BMP|All files(*.*)|*.*"));
+    // The design's two entries first and unchanged, then every format the loader reads.
+    const QString designed =
+        QStringLiteral("Images (*.JPG;*.GIF;*.BMP)|*.JPG;*.GIF;*.BMP|All files(*.*)|*.*|");
+    QVERIFY2(shown.filter.startsWith(designed), qPrintable(shown.filter));
+    const QStringList added = shown.filter.mid(designed.size()).split(QLatin1Char('|'));
+    QCOMPARE(added.size(), 2);
+    QCOMPARE(added.first(), QStringLiteral("All pictures"));
+    QStringList patterns;
+    for (const QString &suffix : settings.pictures.suffixes())
+        patterns << QStringLiteral("*.") + suffix;
+    QCOMPARE(added.last().split(QLatin1Char(';')), patterns);
     QVERIFY(!shown.cancelError);
 
     if (picture.isEmpty())
@@ -132,6 +150,107 @@ void TestPictureSelection::eachSlotGetsItsOwnChoice()
     QCOMPARE(settings.fileDialog.shown.size(), 2);
     QCOMPARE(image1->picture().size(), QSize(12, 4));
     QCOMPARE(image2->picture().size(), QSize(30, 10));
+}
+
+void TestPictureSelection::drop_data()
+{
+    QTest::addColumn<QString>("box");
+    // What is dropped: file names of the picture folder, or addresses with a scheme.
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<bool>("slotBOutOfUse");
+    QTest::addColumn<QSize>("picture");  // the box's picture afterwards; empty: unchanged
+    QTest::addColumn<QString>("reason"); // part of the message shown; empty: no message
+    QTest::addColumn<bool>("taken");     // the drop is accepted and the name remembered
+
+    QTest::newRow("JPEG on slot A") << "Image1" << QStringList{QStringLiteral("photo.JPG")} << false
+                                    << QSize(64, 48) << "" << true;
+    QTest::newRow("GIF on slot B") << "Image2" << QStringList{QStringLiteral("logo.gif")} << false
+                                   << QSize(12, 4) << "" << true;
+    QTest::newRow("photo turned upright by its orientation")
+        << "Image1" << QStringList{QStringLiteral("upright.jpg")} << false << QSize(48, 64) << ""
+        << true;
+    QTest::newRow("several files, the first is taken")
+        << "Image2" << QStringList{QStringLiteral("scan.bmp"), QStringLiteral("photo.JPG")} << false
+        << QSize(30, 10) << "" << true;
+    QTest::newRow("not a picture: warned, as from the dialog")
+        << "Image1" << QStringList{QStringLiteral("notes.txt")} << false << QSize() << "format"
+        << true;
+    QTest::newRow("a web address is ignored")
+        << "Image1" << QStringList{QStringLiteral("https://example.invalid/photo.jpg")} << false
+        << QSize() << "" << false;
+    QTest::newRow("a web address before a file is ignored")
+        << "Image2"
+        << QStringList{QStringLiteral("https://example.invalid/photo.jpg"),
+                       QStringLiteral("photo.JPG")}
+        << false << QSize() << "" << false;
+    QTest::newRow("slot B out of use takes no drop")
+        << "Image2" << QStringList{QStringLiteral("photo.JPG")} << true << QSize() << "" << false;
+    QTest::newRow("slot A still takes drops while slot B is out of use")
+        << "Image1" << QStringList{QStringLiteral("logo.gif")} << true << QSize(12, 4) << ""
+        << true;
+}
+
+// Real drag-and-drop events given to the window where the box is, as the desktop delivers them
+// when a file is dragged from the file manager.
+void TestPictureSelection::drop()
+{
+    QFETCH(QString, box);
+    QFETCH(QStringList, dropped);
+    QFETCH(bool, slotBOutOfUse);
+    QFETCH(QSize, picture);
+    QFETCH(QString, reason);
+    QFETCH(bool, taken);
+
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *target = form.findChild<PictureBox *>(box);
+    const QImage before = target->picture();
+    if (slotBOutOfUse) {
+        auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
+        cboLeft->setCurrentIndex(0);
+        cboLeft->setFocus();
+        QTest::keyClick(cboLeft, Qt::Key_Down); // "Sleevit Double Front"
+        QVERIFY(form.findChild<QWidget *>(QStringLiteral("Image2"))->isHidden());
+    }
+    // Near the box's lower edge: slot A's preview, 24 cm high for the double front, then covers
+    // the rest of where slot B's picture was.
+    const QPoint at = target->mapTo(&form, QPoint(target->width() / 2, target->height() - 8));
+
+    QList<QUrl> urls;
+    for (const QString &name : dropped)
+        urls << (name.contains(QLatin1String("://"))
+                     ? QUrl(name)
+                     : QUrl::fromLocalFile(m_pictures.filePath(name)));
+    QMimeData data;
+    data.setUrls(urls);
+    QWindow *window = form.windowHandle();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+
+    if (picture.isEmpty())
+        QCOMPARE(target->picture(), before);
+    else
+        QCOMPARE(target->picture().size(), picture);
+    // The dialog is not shown; its next opening offers the dropped file.
+    QCOMPARE(settings.fileDialog.shown.size(), 0);
+    QCOMPARE(settings.fileDialog.remembered,
+             taken ? m_pictures.filePath(dropped.first()) : QString());
+    if (reason.isEmpty()) {
+        QCOMPARE(settings.messages.shown.size(), 0);
+    } else {
+        QCOMPARE(settings.messages.shown.size(), 1);
+        const QString text = settings.messages.shown.first().text;
+        QVERIFY2(text.contains(QDir::toNativeSeparators(m_pictures.filePath(dropped.first()))),
+                 qPrintable(text));
+        QVERIFY2(text.contains(reason, Qt::CaseInsensitive), qPrintable(text));
+    }
+    QCOMPARE(enter.isAccepted(), taken);
 }
 
 QTEST_MAIN(TestPictureSelection)

@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "core/Twips.h"
 #include "support/SettingsFolder.h"
+#include "support/TypedKeys.h"
 #include "support/WriteTrouble.h"
 
 #include <QAction>
@@ -98,9 +99,13 @@ struct TroubledSettings
 
 enum class Discard { CancelButton, EscapeKey, TitleBarClose };
 
+// How the user is done with a height or width field.
+enum class Done { Tab, Enter, SaveWithoutLeaving };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Discard)
+Q_DECLARE_METATYPE(Done)
 
 class TestPreferences : public QObject
 {
@@ -111,6 +116,9 @@ private slots:
     void tabOrder();
     void sizeRuleWhileTyping_data();
     void sizeRuleWhileTyping();
+    void sizeRuleWithTheFocus_data();
+    void sizeRuleWithTheFocus();
+    void cleanup() { initTestCase(); }
     void ini_in_data();
     void ini_in();
     void textFieldsKeepWhatIsTyped();
@@ -228,6 +236,83 @@ void TestPreferences::sizeRuleWhileTyping()
 
     typing.simulate(field);
     QCOMPARE(field->text(), expected);
+}
+
+void TestPreferences::sizeRuleWithTheFocus_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("width"); // else the height field
+    QTest::addColumn<QTestEventList>("typing");
+    QTest::addColumn<QString>("typed"); // while the field still has the focus
+    QTest::addColumn<Done>("done");
+    QTest::addColumn<QString>("expected"); // in the field, or saved
+
+    using TypedKeys::fromEnd;
+    using TypedKeys::replacing;
+    for (const char *locale : {"sv_SE", "en_US", "de_CH", "C"}) {
+        auto row = [locale](const char *name) -> QTestData & {
+            return QTest::addRow("%s: %s", locale, name) << QString::fromLatin1(locale);
+        };
+        row("height -5 typed") << false << replacing("-5") << "-5" << Done::Tab << "-5";
+        row("width ,5 typed") << true << replacing(",5") << ",5" << Done::Enter << ",5";
+        row("width 7, End, Backspace, 5") << true << fromEnd(1, "5") << "5" << Done::Tab << "5";
+        row("height emptied becomes 0 when left")
+            << false << fromEnd(1, "") << "" << Done::Tab << "0";
+        row("width lone minus becomes 0 on Enter")
+            << true << replacing("-") << "-" << Done::Enter << "0";
+        row("height minus and comma saved as 0")
+            << false << replacing("-,") << "-," << Done::SaveWithoutLeaving << "0";
+        row("width emptied saved as 0")
+            << true << fromEnd(1, "") << "" << Done::SaveWithoutLeaving << "0";
+        row("width 35 is cut to 30 at once")
+            << true << replacing("35") << "30" << Done::Tab << "30";
+        row("height letter becomes 0 at once")
+            << false << replacing("x") << "0" << Done::Tab << "0";
+    }
+}
+
+// Typed key by key into the field that has the keyboard focus; then the user leaves it, presses
+// Enter, or saves with the keyboard while still in it.
+void TestPreferences::sizeRuleWithTheFocus()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, width);
+    QFETCH(QTestEventList, typing);
+    QFETCH(QString, typed);
+    QFETCH(Done, done);
+    QFETCH(QString, expected);
+
+    QLocale::setDefault(QLocale(locale));
+    SettingsFolder settings;
+    settings.write("[Sleevit]\nCoverHeight2=7\nCoverWidth2=7\n");
+    settings.preferences().show();
+    frmInstallning &window = settings.preferences().loaded();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QLineEdit *field = width ? window.txtCoverWidth(2) : window.txtCoverHeight(2);
+    field->setFocus();
+    QVERIFY(field->hasFocus());
+
+    typing.simulate(field);
+    QCOMPARE(field->text(), typed);
+
+    switch (done) {
+    case Done::Tab:
+        QTest::keyClick(field, Qt::Key_Tab);
+        QVERIFY(!field->hasFocus());
+        QCOMPARE(field->text(), expected);
+        break;
+    case Done::Enter:
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(field->text(), expected);
+        break;
+    case Done::SaveWithoutLeaving: {
+        button(window, "cmdOK")->click();
+        const QString key =
+            width ? QStringLiteral("CoverWidth2=") : QStringLiteral("CoverHeight2=");
+        QVERIFY(sectionEntries(settings.read()).contains(key + expected));
+        break;
+    }
+    }
 }
 
 void TestPreferences::ini_in_data()

@@ -14,3 +14,15 @@ void fitLabelToText(QLabel *label)
         box.setWidth(needed);
     label->setGeometry(box);
 }
+
+void fitLabelRow(const QList<QLabel *> &row, int rightEdge)
+{
+    int limit = rightEdge; // the first column the label may not reach
+    for (auto label = row.crbegin(); label != row.crend(); ++label) {
+        QRect box = (*label)->geometry();
+        if (box.right() >= limit)
+            box.moveRight(limit - 1);
+        (*label)->setGeometry(box);
+        limit = box.left();
+    }
+}

@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // A picture shown stretched to the box, whatever its proportions. The box keeps the full picture
-// for printing and paints a light scaled copy. A click, Space or Enter asks for a new picture.
+// for printing and paints a light scaled copy. A click, Space or Enter asks for a new picture; so
+// does a local file dropped on a box that takes drops (the first file, when several are dropped).
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -13,14 +14,19 @@ public:
 
     void setPicture(const QImage &picture);
     const QImage &picture() const { return m_picture; }
+    void setTakesFileDrops(bool on) { setAcceptDrops(on); }
 
 signals:
     void clicked();
+    void fileDropped(const QString &path);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     QImage m_picture;

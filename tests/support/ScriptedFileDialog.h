@@ -25,9 +25,11 @@ public:
         return !m_fileName.isEmpty() || !m_cancelError;
     }
     QString fileName() const override { return m_fileName; }
+    void setFileName(const QString &path) override { remembered = path; }
 
     QStringList answers;
     QList<Shown> shown;
+    QString remembered; // the last name given by setFileName()
 
 private:
     QString m_title;
