@@ -33,6 +33,7 @@ public:
         cursorsDuringLoad.append(cursorNow());
         return result;
     }
+    QStringList suffixes() const override { return {QStringLiteral("JPG")}; }
 
     LoadedPicture result;
     QList<int> cursorsDuringLoad;
