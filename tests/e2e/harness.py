@@ -129,8 +129,12 @@ class AccessibilityBus:
     SYSTEM_PYTHON = "/usr/bin/python3"
 
     def __init__(self):
+        # The accessibility bus that the session bus starts puts its socket in the runtime folder
+        # (else in ~/.cache): a folder of its own, so tests running side by side never share it.
+        self.runtime_dir = tempfile.mkdtemp(prefix="sleevit-a11y-")
         self.process = subprocess.Popen(
             ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+            env=dict(os.environ, XDG_RUNTIME_DIR=self.runtime_dir),
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.address = self.process.stdout.readline().strip()
         if not self.address:
@@ -157,6 +161,7 @@ class AccessibilityBus:
             self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:
             self.process.kill()
+        shutil.rmtree(self.runtime_dir, ignore_errors=True)
 
 
 class PrintingHome:
