@@ -7,6 +7,7 @@
 #include "services/MessageBox.h"
 #include "services/PrinterDialog.h"
 #include "services/PrinterService.h"
+#include "widgets/BusyCursor.h"
 #include "widgets/ButtonRow.h"
 
 #include <QGuiApplication>
@@ -99,6 +100,8 @@ PrintPreviewWindow::PrintPreviewWindow(PrinterDialog &dialog, PrinterService &pr
 
 void PrintPreviewWindow::showSlots(const QList<SlotInputs> &printSlots)
 {
+    // Scaling two large photos down to the screen takes a moment.
+    const BusyCursor busy;
     m_slots = printSlots;
     m_screenSlots = printSlots;
     for (SlotInputs &slot : m_screenSlots)
@@ -179,7 +182,11 @@ void PrintPreviewWindow::setZoom(double pixelsPerTwip)
 
 void PrintPreviewWindow::print()
 {
-    PrintJob(m_dialog, m_printer, m_messages).run(m_slots);
+    {
+        // As in the main window: the dialog and the messages lift it while they wait.
+        const BusyCursor busy;
+        PrintJob(m_dialog, m_printer, m_messages).run(m_slots);
+    }
     // The dialog may have changed the printer or the paper: show what the next print would be.
     refresh();
 }

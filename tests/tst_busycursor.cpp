@@ -5,6 +5,7 @@
 #include "widgets/BusyCursor.h"
 #include "widgets/PictureBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
@@ -123,6 +124,10 @@ void TestBusyCursor::print_data()
         << "cmdRightPrint" << true << 3 << 5 << 1;
     QTest::newRow("Print (A), the printer fails at once") << "cmdLeftPrint" << true << 0 << 2 << 1;
     QTest::newRow("Print (B) cancelled") << "cmdRightPrint" << false << -1 << 0 << 0;
+    // "preview": the Print button of the Print Preview window, which prints what Print (A+B) does.
+    QTest::newRow("preview prints") << "preview" << true << -1 << 7 << 0;
+    QTest::newRow("preview, the printer fails at once") << "preview" << true << 0 << 2 << 1;
+    QTest::newRow("preview cancelled") << "preview" << false << -1 << 0 << 0;
 }
 
 void TestBusyCursor::print()
@@ -142,7 +147,20 @@ void TestBusyCursor::print()
         cursorsWhilePrinting.append(cursorNow());
     };
 
-    QTest::mouseClick(form.findChild<QPushButton *>(button), Qt::LeftButton);
+    QPushButton *pressed = form.findChild<QPushButton *>(button);
+    if (button == QLatin1String("preview")) {
+        form.findChild<QAction *>(QStringLiteral("mnuPreview"))->trigger();
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QLatin1String("PrintPreviewWindow"))
+                continue;
+            for (QPushButton *candidate : window->findChildren<QPushButton *>()) {
+                if (candidate->accessibleName() == QLatin1String("Print"))
+                    pressed = candidate;
+            }
+        }
+    }
+    QVERIFY(pressed);
+    QTest::mouseClick(pressed, Qt::LeftButton);
 
     QCOMPARE(settings.printer.operations.size(), operations);
     QCOMPARE(cursorsWhilePrinting, QList<int>(operations, Qt::WaitCursor));
