@@ -2,10 +2,15 @@
 // service, on files written by the program's Windows versions.
 #include "core/CalibrationStore.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramOrUserFolder.h"
 #include "support/FixedPlace.h"
+#include "support/IsolatedRow.h"
 #include "support/SettingsFolder.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -37,6 +42,7 @@ private slots:
     void printerNames();
     void preferencesSaveKeepsCalibrations();
     void failedSave();
+    void readOnlyProgramFolderKeepsThemPerUser();
 };
 
 void TestCalibrationStore::keepsEveryOtherByte()
@@ -153,6 +159,38 @@ void TestCalibrationStore::failedSave()
     QVERIFY(!result.ok);
     QVERIFY2(result.error.contains(QStringLiteral("missing/Sleevit.ini")),
              qPrintable(result.error));
+}
+
+// An installed program's folder cannot be written: calibrations go to the user's own copy of the
+// settings file, as the cover types do, and the program folder's file stays the packager's.
+void TestCalibrationStore::readOnlyProgramFolderKeepsThemPerUser()
+{
+    ISOLATE_ROW(RowNeed::OrdinaryUser);
+    SettingsFolder folder;
+    folder.write(windowsFile);
+    QTemporaryDir home;
+    const QString programFolder = folder.programFolder();
+    const QString userFolder = home.filePath(QStringLiteral("sleevit"));
+    QFile::setPermissions(folder.iniPath(), QFileDevice::ReadOwner);
+    QFile::setPermissions(programFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(programFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner);
+    });
+    if (QFileInfo(programFolder).isWritable())
+        QSKIP("Permissions do not stop this user");
+
+    IniFile ini;
+    const FixedFolder program(programFolder);
+    const ProgramOrUserFolder place(program, userFolder);
+    CalibrationStore store(ini, place);
+    QVERIFY(store.save(QStringLiteral("Office"), shifted).ok);
+
+    QCOMPARE(folder.read(), windowsFile);
+    QFile userFile(userFolder + QStringLiteral("/Sleevit.ini"));
+    QVERIFY(userFile.open(QIODevice::ReadOnly));
+    QCOMPARE(userFile.readAll(), windowsFile + "[Printers]\r\nOffice=1.3,-0.8,99.5,99.5\r\n");
+    QCOMPARE(store.find(QStringLiteral("Office")), shifted);
 }
 
 QTEST_MAIN(TestCalibrationStore)
