@@ -331,6 +331,14 @@ void Form1::connectHandlers()
     connect(Image2, &PictureBox::fileDropped, this, &Form1::Image2_Drop);
 }
 
+Form1::~Form1()
+{
+    // Deleting the fields takes the focus from one of them, and its editingFinished must not
+    // reach the entry limits, which are gone by then.
+    for (QLineEdit *field : findChildren<QLineEdit *>())
+        field->disconnect(this);
+}
+
 void Form1::cboLeft_Click()
 {
     const QString T = cboLeft->currentText();

@@ -30,6 +30,7 @@ class Form1 : public QMainWindow
     Q_OBJECT
 public:
     Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences);
+    ~Form1() override;
 
     const CoverCatalogue &catalogue() const { return m_catalogue; }
 

@@ -128,6 +128,14 @@ void frmInstallning::buildGrid()
     connect(m_cmdAvbryt, &QPushButton::clicked, this, &frmInstallning::cmdAvbryt_Click);
 }
 
+frmInstallning::~frmInstallning()
+{
+    // Deleting the fields takes the focus from one of them, and its editingFinished must not
+    // reach this window once its own members are gone.
+    for (QLineEdit *field : findChildren<QLineEdit *>())
+        field->disconnect(this);
+}
+
 void frmInstallning::Form_Load()
 {
     ini_in();

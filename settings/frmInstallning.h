@@ -24,6 +24,7 @@ public:
     static constexpr int rowCount = UserTypesFile::typeCount;
 
     frmInstallning(IniProfile &ini, const SettingsPlace &place, MessageBox &messages);
+    ~frmInstallning() override;
 
     void Form_Load() override;
     void ini_in();
