@@ -1,8 +1,8 @@
 #include "platform/IniFile.h"
 
 #include "core/IniText.h"
+#include "platform/FileWriting.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -43,28 +43,9 @@ QStringList entriesOf(const QString &block)
     return entries;
 }
 
-// QSaveFile::commit() passes over a flush that failed, and a short write on a full disk sets no
-// error, so the bytes are pushed out here until the system refuses them with its own reason.
-bool writeAll(QFileDevice &file, QByteArrayView bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.data() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return file.flush();
-}
-
-IniWriteResult failure(const QString &what, const QString &filePath, const QString &reason)
-{
-    return {false,
-            QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(filePath), reason)};
-}
-
 IniWriteResult writeFailure(const QString &filePath, const QString &reason)
 {
-    return failure(QStringLiteral("Could not write"), filePath, reason);
+    return fileFailure(QStringLiteral("Could not write"), filePath, reason);
 }
 
 bool writeAt(QFileDevice &file, qint64 position, QByteArrayView bytes)
@@ -125,7 +106,7 @@ IniWriteResult IniFile::replaceSection(const QString &filePath, const QString &s
         QFile file(filePath);
         const auto bytes = contentsOf(file);
         if (!bytes)
-            return failure(QStringLiteral("Could not read"), filePath, file.errorString());
+            return fileFailure(QStringLiteral("Could not read"), filePath, file.errorString());
         old = *bytes;
     }
     const QByteArray text = IniText(old).withSectionReplaced(section, entriesOf(block));

@@ -1,5 +1,6 @@
 #include "platform/ProgramOrUserFolder.h"
 
+#include "platform/FileWriting.h"
 #include "services/ProgramFolder.h"
 
 #include <QDir>
@@ -19,19 +20,14 @@ bool writable(const QString &path)
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 
-IniWriteResult failure(const QString &what, const QString &path, const QString &reason)
-{
-    return {false, QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path), reason)};
-}
-
 IniWriteResult makeFolder(const QString &folder)
 {
     std::error_code error;
     std::filesystem::create_directories(
         std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
     if (error)
-        return failure(QStringLiteral("Could not create the folder"), folder,
-                       QString::fromLocal8Bit(error.message()));
+        return fileFailure(QStringLiteral("Could not create the folder"), folder,
+                           QString::fromLocal8Bit(error.message()));
     return {};
 }
 
@@ -39,15 +35,13 @@ IniWriteResult copyFile(const QString &from, const QString &to)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("Could not read"), from, source.errorString());
+        return fileFailure(QStringLiteral("Could not read"), from, source.errorString());
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
-        return failure(QStringLiteral("Could not read"), from, source.errorString());
+        return fileFailure(QStringLiteral("Could not read"), from, source.errorString());
     QSaveFile target(to);
-    // commit() passes over a flush that failed, so a full disk is caught here.
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() ||
-        !target.flush() || !target.commit())
-        return failure(QStringLiteral("Could not write"), to, target.errorString());
+    if (!target.open(QIODevice::WriteOnly) || !writeAll(target, bytes) || !target.commit())
+        return fileFailure(QStringLiteral("Could not write"), to, target.errorString());
     return {};
 }
 
