@@ -436,6 +436,14 @@ void Form1::Image2_Drop(const QString &path)
     dropPicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, Image2, path);
 }
 
+void Form1::openPicture(CoverSlot slot, const QString &path)
+{
+    if (slot == CoverSlot::A)
+        Image1_Drop(path);
+    else
+        Image2_Drop(path);
+}
+
 void Form1::mnuHelpIE_Click()
 {
     openAddress(helpPageAddress(m_services.folder), m_services.browser, m_services.messages);
