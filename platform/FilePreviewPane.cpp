@@ -90,22 +90,22 @@ FilePreviewPane::Preview FilePreviewPane::decode(const QString &path, const QSiz
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    // The reader scales before it turns the picture upright: fit the box as the file stores it.
-    // A JPEG then decodes at a fraction of its size, which keeps the arrow keys quick on photos.
+    // A JPEG decodes straight at a fraction of its size, which keeps the arrow keys quick on
+    // photos. The reader scales before it turns the picture upright: fit the box as stored.
     const QSize box = turned ? bounds.transposed() : bounds;
-    if (stored.isValid() && (stored.width() > box.width() || stored.height() > box.height()))
+    if (reader.format() == "jpeg" && stored.isValid() &&
+        (stored.width() > box.width() || stored.height() > box.height()))
         reader.setScaledSize(stored.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     QImage picture = reader.read();
     if (picture.isNull())
         return result;
-    if (stored.isValid()) {
-        result.pixelSize = turned ? stored.transposed() : stored;
-    } else {
-        // A format that tells its size only by decoding.
-        result.pixelSize = picture.size();
-        if (picture.width() > bounds.width() || picture.height() > bounds.height())
-            picture = picture.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
+    result.pixelSize = stored.isValid() ? (turned ? stored.transposed() : stored) : picture.size();
+    // Other formats are scaled here, in full colour: Qt's readers scale a picture of one bit a
+    // pixel to black and white, whatever its palette.
+    picture = picture.convertToFormat(
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (picture.width() > bounds.width() || picture.height() > bounds.height())
+        picture = picture.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     result.picture = picture;
     return result;
 }

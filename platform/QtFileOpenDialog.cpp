@@ -72,13 +72,19 @@ QStringList QtFileOpenDialog::nameFilters(const QString &filter)
 // The preview sits beside the list of files, in the splitter that holds the list.
 void QtFileOpenDialog::addPreview()
 {
+    const QSize withoutPreview = m_dialog.sizeHint();
     m_preview = new FilePreviewPane;
     if (auto *splitter = m_dialog.findChild<QSplitter *>(QStringLiteral("splitter"))) {
         splitter->addWidget(m_preview);
-        splitter->setCollapsible(splitter->indexOf(m_preview), false);
+        const int at = splitter->indexOf(m_preview);
+        splitter->setCollapsible(at, false);
+        splitter->setStretchFactor(at, 0);
     } else {
         m_dialog.layout()->addWidget(m_preview);
     }
+    // Wider by the pane, so the list keeps the room it had.
+    m_dialog.resize(withoutPreview.width() + m_preview->sizeHint().width(),
+                    withoutPreview.height());
     // A click or an arrow key in the list moves the current file; a name typed in the name box
     // may name one that the list does not highlight.
     QObject::connect(&m_dialog, &QFileDialog::currentChanged, m_preview,

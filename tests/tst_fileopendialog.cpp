@@ -371,8 +371,11 @@ void TestFileOpenDialog::previewFollowsTheHighlightedPicture()
     using namespace PictureFiles;
     QTemporaryDir folder;
     const int side = FilePreviewPane::pictureSide;
-    QVERIFY(write(folder.filePath(QStringLiteral("a-red.png")),
-                  encoded(filled(640, 480, Qt::red), "PNG")));
+    // One bit a pixel with a palette, as a tool writes a picture of one colour.
+    QImage paletteRed(640, 480, QImage::Format_Mono);
+    paletteRed.setColorTable({qRgb(255, 0, 0), qRgb(255, 0, 0)});
+    paletteRed.fill(0);
+    QVERIFY(write(folder.filePath(QStringLiteral("a-red.png")), encoded(paletteRed, "PNG")));
     QVERIFY(write(folder.filePath(QStringLiteral("b-broken.jpg")),
                   encoded(filled(64, 64, Qt::red), "JPG").left(40)));
     QVERIFY(write(folder.filePath(QStringLiteral("c-green.jpg")),
