@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QLocale>
@@ -98,10 +99,12 @@ int main(int argc, char *argv[])
 
     Form1 form(services, preferences);
     form.show();
-    // Loaded once the window is up, so a picture that fails is reported over it.
+    // Loaded once the window is up, so a picture that fails is reported over it. A name relative
+    // to the folder the program started in stays that file when the dialog moves elsewhere.
     QTimer::singleShot(0, &form, [&form, pictures = command.pictures] {
         for (qsizetype i = 0; i < pictures.size(); ++i)
-            form.openPicture(i == 0 ? CoverSlot::A : CoverSlot::B, pictures.at(i));
+            form.openPicture(i == 0 ? CoverSlot::A : CoverSlot::B,
+                             QFileInfo(pictures.at(i)).absoluteFilePath());
     });
     return QApplication::exec();
 }

@@ -91,10 +91,12 @@ def test(xserver, built_program):
         finally:
             program.stop()
 
-        # A picture that fails is reported over the window; the next one still loads.
+        # A picture that fails is reported over the window; the next one still loads. Names
+        # relative to the folder the program starts in.
         program = Program(xserver, built_program, extra_env={"HOME": pictures})
         try:
-            main_window = MainWindow(xserver, program.start(broken, red))
+            main_window = MainWindow(xserver, program.start(os.path.basename(broken),
+                                                            os.path.basename(red), cwd=pictures))
             message = xserver.wait_for_window("Sleevit")
             xserver.keys(message, "Return")
             xserver.wait_for_no_window("Sleevit")
