@@ -18,7 +18,7 @@ namespace {
 class ConfirmedChoice final : public QObject
 {
 public:
-    ConfirmedChoice(QPrinter &printer)
+    explicit ConfirmedChoice(QPrinter &printer)
         : m_printer(printer)
         , m_toFile(printer.outputFormat() == QPrinter::PdfFormat)
         , m_printerName(printer.printerName())
