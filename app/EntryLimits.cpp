@@ -19,6 +19,7 @@ void EntryLimits::apply(QLineEdit *field) const
 void EntryLimits::finish(QLineEdit *field) const
 {
     applyFieldRule(FieldRule{defaultText}, field);
+    closeEntry(field);
     if (previewSide == Preview::None || !preview)
         return;
 
@@ -30,4 +31,10 @@ void EntryLimits::finish(QLineEdit *field) const
         preview->resize(pixels, preview->height());
     else
         preview->resize(preview->width(), pixels);
+}
+
+void EntryLimits::finishOpenEntry(QLineEdit *field) const
+{
+    if (hasOpenEntry(field))
+        finish(field);
 }

@@ -6,7 +6,8 @@
 //
 // While the user types, a text on its way to a number ("", "-", ",", "-,") stays as typed and the
 // preview keeps its size: correcting it at once would turn "-2" into "12". The whole rule runs on
-// it when the field is left, on Enter and before a print reads the field.
+// it when the field is left, on Enter and before a print reads the field; a field whose text the
+// user has not changed is left alone then (see hasOpenEntry).
 #include <QString>
 
 class QLineEdit;
@@ -27,4 +28,6 @@ struct EntryLimits
     void apply(QLineEdit *field) const;
     // When the entry is done: the whole rule, whatever the text.
     void finish(QLineEdit *field) const;
+    // The whole rule on a field the user has changed since the rule last ran to the end on it.
+    void finishOpenEntry(QLineEdit *field) const;
 };

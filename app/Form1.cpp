@@ -303,7 +303,7 @@ void Form1::finishEntries(CoverSlot slot)
     const bool a = slot == CoverSlot::A;
     for (QLineEdit *field : {a ? txtLeftWidth : txtRightWidth, a ? txtLeftHeight : txtRightHeight,
                              a ? txtLeftX : txtRightX, a ? txtLeftY : txtRightY})
-        m_entryLimits.at(field).finish(field);
+        m_entryLimits.at(field).finishOpenEntry(field);
 }
 
 void Form1::connectHandlers()
@@ -317,11 +317,12 @@ void Form1::connectHandlers()
     connect(txtRightHeight, &QLineEdit::textChanged, this, &Form1::txtRightHeight_Change);
     connect(txtRightX, &QLineEdit::textChanged, this, &Form1::txtRightX_Change);
     connect(txtRightY, &QLineEdit::textChanged, this, &Form1::txtRightY_Change);
-    // Leaving a field or pressing Enter in it finishes a number left part-way.
+    // Leaving a field or pressing Enter in it finishes a number left part-way; an untouched
+    // field stays as it is, preview size included.
     for (const auto &entry : m_entryLimits) {
         QLineEdit *const edit = entry.first;
         connect(edit, &QLineEdit::editingFinished, this,
-                [this, edit] { m_entryLimits.at(edit).finish(edit); });
+                [this, edit] { m_entryLimits.at(edit).finishOpenEntry(edit); });
     }
     connect(cboLeft, &QComboBox::activated, this, &Form1::cboLeft_Click);
     connect(cboRight, &QComboBox::activated, this, &Form1::cboRight_Click);

@@ -54,7 +54,8 @@ private:
     void cboRight_Click();
     void setSlotBInUse(bool inUse);
     void buildEntryLimits();
-    // The whole rule on a slot's fields, so that a print reads finished numbers.
+    // The whole rule on a slot's fields the user left part-way, so that a print reads finished
+    // numbers.
     void finishEntries(CoverSlot slot);
     void txtLeftWidth_Change();
     void txtLeftHeight_Change();

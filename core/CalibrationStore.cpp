@@ -54,17 +54,6 @@ std::optional<PrinterCalibration> CalibrationStore::find(const QString &printerN
 IniWriteResult CalibrationStore::save(const QString &printerName,
                                       const PrinterCalibration &calibration)
 {
-    return write(printerName, calibration);
-}
-
-IniWriteResult CalibrationStore::remove(const QString &printerName)
-{
-    return write(printerName, std::nullopt);
-}
-
-IniWriteResult CalibrationStore::write(const QString &printerName,
-                                       const std::optional<PrinterCalibration> &calibration)
-{
     // The other printers keep their entries and their order; this one's goes last.
     QString block;
     for (const IniEntry &entry :
@@ -72,11 +61,22 @@ IniWriteResult CalibrationStore::write(const QString &printerName,
         if (!sameName(printerNameOf(entry.key), printerName))
             block += entry.key + QLatin1Char('=') + entry.value + QChar(0);
     }
-    // A key left out of the block would be kept as it was, so a removed calibration is written as
-    // an empty value, which applies to no print.
-    block += keyFor(printerName) + QLatin1Char('=') +
-             (calibration ? calibration->toIniValue() : QString()) + QChar(0);
+    block += keyFor(printerName) + QLatin1Char('=') + calibration.toIniValue() + QChar(0);
     return m_place.save(UserTypesFile::fileName, [&](const QString &path) {
         return m_ini.replaceSection(path, section, block);
     });
+}
+
+IniWriteResult CalibrationStore::remove(const QString &printerName)
+{
+    QStringList keys;
+    for (const IniEntry &entry :
+         m_ini.readSection(m_place.readPath(UserTypesFile::fileName), section)) {
+        if (sameName(printerNameOf(entry.key), printerName))
+            keys << entry.key;
+    }
+    if (keys.isEmpty())
+        return {};
+    return m_place.save(UserTypesFile::fileName,
+                        [&](const QString &path) { return m_ini.removeKeys(path, section, keys); });
 }

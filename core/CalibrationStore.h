@@ -20,8 +20,8 @@ public:
     // not a sane calibration).
     std::optional<PrinterCalibration> find(const QString &printerName) const;
     IniWriteResult save(const QString &printerName, const PrinterCalibration &calibration);
-    // Takes the printer's calibration out, leaving its key with an empty value; the printer then
-    // prints uncorrected.
+    // Takes the printer's key out of the file, every other byte staying; the printer then prints
+    // uncorrected. A printer without a calibration needs no write.
     IniWriteResult remove(const QString &printerName);
 
     // Printer names may hold characters that mean something in an INI line; those are written as
@@ -30,9 +30,6 @@ public:
     static QString printerNameOf(const QString &key);
 
 private:
-    IniWriteResult write(const QString &printerName,
-                         const std::optional<PrinterCalibration> &calibration);
-
     IniProfile &m_ini;
     const SettingsPlace &m_place;
 };

@@ -212,3 +212,29 @@ QByteArray IniText::withSectionReplaced(const QString &section, const QStringLis
         text += QLatin1Char('\n');
     return bytesOf(encoding, text + rest.toString());
 }
+
+QByteArray IniText::withKeysRemoved(const QString &section, const QStringList &keys) const
+{
+    QSet<QString> folded;
+    for (const QString &key : keys)
+        folded.insert(key.toCaseFolded());
+
+    QString text;
+    bool inSection = false;
+    bool sectionSeen = false;
+    for (qsizetype pos = 0; pos < m_units.size();) {
+        const Line line = lineAt(pos);
+        pos = line.next;
+        if (headerName(line)) {
+            // Only the first section of that name is read, so only that one loses the keys.
+            inSection = !sectionSeen && isSection(line, section);
+            sectionSeen = sectionSeen || inSection;
+        } else if (inSection) {
+            const auto lineKey = entryKey(line);
+            if (lineKey && folded.contains(m_encoding.decode(*lineKey).toCaseFolded()))
+                continue;
+        }
+        text += QStringView(m_units).sliced(line.start, line.next - line.start);
+    }
+    return bytesOf(m_encoding, text);
+}

@@ -37,6 +37,9 @@ public:
     // line.
     QByteArray withSectionReplaced(const QString &section, const QStringList &entries) const;
 
+    // The file without the lines of section whose key is one of keys; every other byte stays.
+    QByteArray withKeysRemoved(const QString &section, const QStringList &keys) const;
+
 private:
     // Content is [start, end), the line ending [end, next), in code units.
     struct Line

@@ -2,8 +2,9 @@
 // Where the five user cover types live in Sleevit.ini: section "Sleevit", nine keys per type
 // (name, height, width, X and Y in slot A, X and Y in slot B, frame, circle) numbered 1 to 5, 45
 // keys in all. Texts are read with a 20-character buffer, so 19 characters come back; the two flags
-// with a 10-character one. A missing key reads as the empty text, which the size fields' rule turns
-// into "0", and a flag that is neither "0" nor "1" leaves its box as it was.
+// with a 10-character one, so 9 come back. A missing key reads as the empty text, which a size
+// field keeps, since its rule runs on a change only; a flag that is neither "0" nor "1" leaves its
+// box as it was.
 #include <QString>
 
 #include <array>

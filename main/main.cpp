@@ -74,7 +74,15 @@ int main(int argc, char *argv[])
     QAccessible::installFactory(&NamedComboAccessible::factory);
 
     ExecutableFolder folder;
-    ProgramOrUserFolder settingsPlace(folder, ProgramOrUserFolder::standardUserFolder());
+    // The package's build says so: an installed program keeps every user's settings, root's too,
+    // in their own folder and never writes into its own.
+#ifdef SLEEVIT_PACKAGED
+    constexpr auto programFolderUse = ProgramOrUserFolder::ProgramFolderUse::DefaultsOnly;
+#else
+    constexpr auto programFolderUse = ProgramOrUserFolder::ProgramFolderUse::SavesWhenWritable;
+#endif
+    ProgramOrUserFolder settingsPlace(folder, ProgramOrUserFolder::standardUserFolder(),
+                                      programFolderUse);
     IniFile ini;
     QtMessageBox messages;
     LoadOnDemand<frmInstallning> preferences(

@@ -48,7 +48,10 @@ set(CPACK_PACKAGE_DESCRIPTION
 disc label at an exact physical size and position on the printer page, so
 that a ruler on the printout agrees with the numbers typed in the window.
 Two print slots each take a JPEG, GIF or BMP picture and a cover type; five
-cover types of your own are kept in the preferences.")
+cover types of your own are kept in the preferences.
+A print preview shows the page as it will print, and a printer calibration,
+measured once with a ruler on a test sheet, corrects each printer's small
+offset and scale. Every user keeps their own settings.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

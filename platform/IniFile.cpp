@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -78,6 +79,39 @@ IniWriteResult writeInPlace(const QString &filePath, const QByteArray &old, cons
     return {};
 }
 
+// Writes what edit makes of the old bytes over the file, unless edit finds nothing to change. A
+// file that exists but cannot be read is never overwritten with a fresh one.
+IniWriteResult rewrite(const QString &filePath,
+                       const std::function<std::optional<QByteArray>(const QByteArray &old)> &edit)
+{
+    const bool exists = QFileInfo::exists(filePath);
+    QByteArray old;
+    if (exists) {
+        QFile file(filePath);
+        const auto bytes = contentsOf(file);
+        if (!bytes)
+            return fileFailure(QStringLiteral("Could not read"), filePath, file.errorString());
+        old = *bytes;
+    }
+    const std::optional<QByteArray> edited = edit(old);
+    if (!edited)
+        return {};
+    const QByteArray &text = *edited;
+
+    QSaveFile file(filePath);
+    if (file.open(QIODevice::WriteOnly)) {
+        if (writeAll(file, text) && file.commit())
+            return {};
+        if (file.error() != QFileDevice::RenameError)
+            return writeFailure(filePath, file.errorString());
+    }
+    // The new file cannot be put in the old one's place: the folder takes no new file, or the
+    // file is a mount point of its own. A file that can be written is then written where it is.
+    if (!exists)
+        return writeFailure(filePath, file.errorString());
+    return writeInPlace(filePath, old, text);
+}
+
 } // namespace
 
 QString IniFile::readString(const QString &filePath, const QString &section, const QString &key,
@@ -99,28 +133,20 @@ QList<IniEntry> IniFile::readSection(const QString &filePath, const QString &sec
 IniWriteResult IniFile::replaceSection(const QString &filePath, const QString &section,
                                        const QString &block)
 {
-    // A file that exists but cannot be read is never overwritten with a fresh one.
-    const bool exists = QFileInfo::exists(filePath);
-    QByteArray old;
-    if (exists) {
-        QFile file(filePath);
-        const auto bytes = contentsOf(file);
-        if (!bytes)
-            return fileFailure(QStringLiteral("Could not read"), filePath, file.errorString());
-        old = *bytes;
-    }
-    const QByteArray text = IniText(old).withSectionReplaced(section, entriesOf(block));
+    return rewrite(filePath, [&](const QByteArray &old) -> std::optional<QByteArray> {
+        return IniText(old).withSectionReplaced(section, entriesOf(block));
+    });
+}
 
-    QSaveFile file(filePath);
-    if (file.open(QIODevice::WriteOnly)) {
-        if (writeAll(file, text) && file.commit())
-            return {};
-        if (file.error() != QFileDevice::RenameError)
-            return writeFailure(filePath, file.errorString());
-    }
-    // The new file cannot be put in the old one's place: the folder takes no new file, or the
-    // file is a mount point of its own. A file that can be written is then written where it is.
-    if (!exists)
-        return writeFailure(filePath, file.errorString());
-    return writeInPlace(filePath, old, text);
+IniWriteResult IniFile::removeKeys(const QString &filePath, const QString &section,
+                                   const QStringList &keys)
+{
+    if (!QFileInfo::exists(filePath))
+        return {};
+    return rewrite(filePath, [&](const QByteArray &old) -> std::optional<QByteArray> {
+        QByteArray text = IniText(old).withKeysRemoved(section, keys);
+        if (text == old)
+            return std::nullopt;
+        return text;
+    });
 }

@@ -31,14 +31,13 @@ IniWriteResult makeFolder(const QString &folder)
     return {};
 }
 
-IniWriteResult copyFile(const QString &from, const QString &to)
+// Copies an open source file to the path to.
+IniWriteResult copyFile(QFile &source, const QString &to)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return fileFailure(QStringLiteral("Could not read"), from, source.errorString());
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
-        return fileFailure(QStringLiteral("Could not read"), from, source.errorString());
+        return fileFailure(QStringLiteral("Could not read"), source.fileName(),
+                           source.errorString());
     QSaveFile target(to);
     if (!target.open(QIODevice::WriteOnly) || !writeAll(target, bytes) || !target.commit())
         return fileFailure(QStringLiteral("Could not write"), to, target.errorString());
@@ -47,9 +46,11 @@ IniWriteResult copyFile(const QString &from, const QString &to)
 
 } // namespace
 
-ProgramOrUserFolder::ProgramOrUserFolder(const ProgramFolder &programFolder, QString userFolder)
+ProgramOrUserFolder::ProgramOrUserFolder(const ProgramFolder &programFolder, QString userFolder,
+                                         ProgramFolderUse use)
     : m_programFolder(programFolder)
     , m_userFolder(std::move(userFolder))
+    , m_use(use)
 {}
 
 QString ProgramOrUserFolder::standardUserFolder()
@@ -68,21 +69,23 @@ QString ProgramOrUserFolder::userPath(const QString &fileName) const
     return m_userFolder + QDir::separator() + fileName;
 }
 
-bool ProgramOrUserFolder::programFolderWritable(const QString &fileName) const
+bool ProgramOrUserFolder::savesInProgramFolder(const QString &fileName) const
 {
+    if (m_use == ProgramFolderUse::DefaultsOnly)
+        return false;
     return writable(m_programFolder.path()) || writable(programPath(fileName));
 }
 
 QString ProgramOrUserFolder::readPath(const QString &fileName) const
 {
-    if (!programFolderWritable(fileName) && QFileInfo(userPath(fileName)).isFile())
+    if (!savesInProgramFolder(fileName) && QFileInfo(userPath(fileName)).isFile())
         return userPath(fileName);
     return programPath(fileName);
 }
 
 QString ProgramOrUserFolder::writePath(const QString &fileName) const
 {
-    return programFolderWritable(fileName) ? programPath(fileName) : userPath(fileName);
+    return savesInProgramFolder(fileName) ? programPath(fileName) : userPath(fileName);
 }
 
 IniWriteResult
@@ -95,8 +98,11 @@ ProgramOrUserFolder::save(const QString &fileName,
 
     if (const IniWriteResult made = makeFolder(m_userFolder); !made.ok)
         return made;
-    const QString defaults = programPath(fileName);
-    const bool copied = QFileInfo::exists(defaults);
+    // The user's file starts from what reading found: the program folder's file, or nothing when
+    // there is none or it cannot be opened (an installer's file kept from this user reads as the
+    // built-in defaults, and saving must not depend on it).
+    QFile defaults(programPath(fileName));
+    const bool copied = defaults.open(QIODevice::ReadOnly);
     if (copied) {
         if (const IniWriteResult copy = copyFile(defaults, target); !copy.ok)
             return copy;

@@ -1,7 +1,8 @@
 #pragma once
 // Where the program's settings files are read and written. A program folder that can be written
-// (the portable folder) keeps them beside the program. A read-only one (a system install, a
-// read-only medium) leaves them there as defaults, perhaps a packager's: each user's own copy
+// (the portable folder) keeps them beside the program. A read-only one (a read-only medium), or
+// the folder of an installed package, which root could write but must not, leaves them there as
+// defaults, perhaps a packager's: each user's own copy
 // lives in $XDG_CONFIG_HOME/sleevit (by default ~/.config/sleevit), is read once it exists, and
 // is made by the first save as a byte copy of the program folder's file, which the save then
 // changes, so the file's other sections, encoding and line endings carry over.
@@ -12,7 +13,13 @@ class ProgramFolder;
 class ProgramOrUserFolder final : public SettingsPlace
 {
 public:
-    ProgramOrUserFolder(const ProgramFolder &programFolder, QString userFolder);
+    enum class ProgramFolderUse {
+        SavesWhenWritable, // a portable folder
+        DefaultsOnly,      // an installed package's folder: never written, whoever runs it
+    };
+
+    ProgramOrUserFolder(const ProgramFolder &programFolder, QString userFolder,
+                        ProgramFolderUse use = ProgramFolderUse::SavesWhenWritable);
 
     // $XDG_CONFIG_HOME/sleevit, or ~/.config/sleevit when that is not set.
     static QString standardUserFolder();
@@ -23,15 +30,16 @@ public:
     // Where a save of fileName goes.
     QString writePath(const QString &fileName) const;
     // Saves fileName through write, which is given the path to change. In the user's folder that
-    // folder is made and the program folder's file copied first; a failed save leaves nothing
-    // behind but the folder, and the error says which path failed and why.
+    // folder is made and the program folder's file copied first, when this user can open it; a
+    // failed save leaves nothing behind but the folder, and the error says which path failed and
+    // why.
     IniWriteResult
     save(const QString &fileName,
          const std::function<IniWriteResult(const QString &path)> &write) const override;
 
-    // Whether fileName can be saved in the program folder: the folder can be written, or the
-    // file itself can.
-    bool programFolderWritable(const QString &fileName) const;
+    // Whether fileName is saved in the program folder: a portable one whose folder can be
+    // written, or the file itself can.
+    bool savesInProgramFolder(const QString &fileName) const;
 
 private:
     QString programPath(const QString &fileName) const;
@@ -39,4 +47,5 @@ private:
 
     const ProgramFolder &m_programFolder;
     QString m_userFolder;
+    ProgramFolderUse m_use;
 };

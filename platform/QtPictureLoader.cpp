@@ -13,13 +13,21 @@ namespace {
 constexpr int bytesPerPixel = 4;
 constexpr int megabyte = 1024 * 1024;
 
+// Plain (text) PBM, PGM and PPM: "P1" to "P3" at the start.
+bool isPlainPnm(const QByteArray &start)
+{
+    return start.size() == 2 && start[0] == 'P' && start[1] >= '1' && start[1] <= '3';
+}
+
 // How each decoder reads, to tell a cut-off file from a whole one. None for a decoder that reads
-// to the end of every file and fails by itself when the file is cut off.
-std::optional<TruncationWatch::Reads> readsOf(const QByteArray &format)
+// to the end of every file and fails by itself when the file is cut off: XPM, and plain PNM,
+// whose decoder reads every number up to the character after it, so a whole file without a final
+// newline is read to its end, while one that ends before its last number fails.
+std::optional<TruncationWatch::Reads> readsOf(const QByteArray &format, const QByteArray &start)
 {
     if (format == "bmp")
         return TruncationWatch::Reads::Exact;
-    if (format == "xpm")
+    if (format == "xpm" || isPlainPnm(start))
         return std::nullopt;
     return TruncationWatch::Reads::Buffered;
 }
@@ -49,7 +57,7 @@ LoadedPicture QtPictureLoader::load(const QString &path)
     watch.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     QImageReader reader(&watch);
     reader.setAutoTransform(true);
-    if (const auto reads = readsOf(reader.format()))
+    if (const auto reads = readsOf(reader.format(), file.peek(2)))
         watch.startWatching(*reads);
     QImage picture;
     if (!reader.read(&picture))

@@ -14,6 +14,8 @@ public:
     void setTitle(const QString &title) override { m_title = title; }
     void setCancelError(bool on) override { m_cancelError = on; }
     bool showPrinter() override;
+    QStringList installedPrinters() const override;
+    void selectPrinter(const QString &name) override;
 
 private:
     QPrinter &m_printer;

@@ -28,4 +28,8 @@ public:
     // missing file or section is created.
     virtual IniWriteResult replaceSection(const QString &filePath, const QString &section,
                                           const QString &block) = 0;
+    // Takes the lines of keys out of section; every other byte of the file stays. A missing file,
+    // section or key needs no change and is not written.
+    virtual IniWriteResult removeKeys(const QString &filePath, const QString &section,
+                                      const QStringList &keys) = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // The print commands' printer dialog (dlgPrinter). The printer the user confirms in it is the one
 // the printer service then prints on.
@@ -11,4 +12,8 @@ public:
     // With cancel reporting on, Cancel makes showPrinter() return false.
     virtual void setCancelError(bool on) = 0;
     virtual bool showPrinter() = 0;
+    // The printers installed on the system, by name: a choice of printer that prints nothing.
+    virtual QStringList installedPrinters() const = 0;
+    // Makes that printer the one the printer service prints on and the dialog offers next.
+    virtual void selectPrinter(const QString &name) = 0;
 };

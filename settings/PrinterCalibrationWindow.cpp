@@ -7,6 +7,7 @@
 #include "services/PrinterService.h"
 #include "widgets/ButtonRow.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,14 +66,15 @@ PrinterCalibrationWindow::PrinterCalibrationWindow(PrinterDialog &dialog, Printe
                    Qt::WindowCloseButtonHint);
 
     auto *layout = new QVBoxLayout(this);
+    // Choosing the printer to calibrate prints nothing, so it is a list here, not a print dialog.
     auto *printerRow = new QHBoxLayout;
-    m_printerLabel = new QLabel(this);
-    m_printerLabel->setTextInteractionFlags(Qt::TextSelectableByKeyboard |
-                                            Qt::TextSelectableByMouse);
-    m_printerLabel->setAccessibleName(QStringLiteral("Printer"));
-    printerRow->addWidget(m_printerLabel, 1);
-    auto *chooseButton = addButton(printerRow, QStringLiteral("Choose &Printer..."),
-                                   QStringLiteral("Choose the printer to calibrate"), this);
+    m_printerList = new QComboBox(this);
+    m_printerList->setAccessibleName(QStringLiteral("Printer to calibrate"));
+    m_printerList->setPlaceholderText(QStringLiteral("Print to File (PDF)"));
+    auto *printerLabel = new QLabel(QStringLiteral("&Printer:"), this);
+    printerLabel->setBuddy(m_printerList);
+    printerRow->addWidget(printerLabel);
+    printerRow->addWidget(m_printerList, 1);
     layout->addLayout(printerRow);
 
     m_note = new QLabel(this);
@@ -112,7 +115,7 @@ PrinterCalibrationWindow::PrinterCalibrationWindow(PrinterDialog &dialog, Printe
     m_status->setAccessibleName(QStringLiteral("Status"));
     layout->addWidget(m_status);
 
-    connect(chooseButton, &QPushButton::clicked, this, &PrinterCalibrationWindow::choosePrinter);
+    connect(m_printerList, &QComboBox::activated, this, &PrinterCalibrationWindow::choosePrinter);
     connect(m_testSheetButton, &QPushButton::clicked, this,
             &PrinterCalibrationWindow::printTestSheet);
     connect(m_saveButton, &QPushButton::clicked, this, &PrinterCalibrationWindow::save);
@@ -129,17 +132,25 @@ void PrinterCalibrationWindow::showPrinter()
 {
     m_printerName = m_printer.printerName();
     const bool calibratable = !m_printerName.isEmpty();
+    {
+        // Printers come and go while the program runs: the list is read afresh each time.
+        const QSignalBlocker quiet(m_printerList);
+        m_printerList->clear();
+        m_printerList->addItems(m_dialog.installedPrinters());
+        if (calibratable && m_printerList->findText(m_printerName) < 0)
+            m_printerList->addItem(m_printerName); // gone from the system since it was chosen
+        // None for a PDF file: the list then shows its placeholder, Print to File (PDF).
+        m_printerList->setCurrentIndex(m_printerList->findText(m_printerName));
+    }
     if (calibratable) {
-        m_printerLabel->setText(QStringLiteral("Printer: %1").arg(m_printerName));
         m_note->setText(QStringLiteral(
             "Print the test sheet on this printer, measure it with a ruler and type what you "
             "measure, or type the offsets and scales themselves. Save keeps them for this "
             "printer, and every print to it is corrected."));
     } else {
-        m_printerLabel->setText(QStringLiteral("Printer: Print to File (PDF)"));
         m_note->setText(QStringLiteral(
             "Print to File (PDF) is exact by definition and can never be calibrated. Choose a "
-            "printer to calibrate it."));
+            "printer in the list to calibrate it."));
     }
     for (QLineEdit *field : m_measured) {
         field->clear();
@@ -162,12 +173,11 @@ void PrinterCalibrationWindow::showCalibration(const PrinterCalibration &calibra
     m_values[ScaleY]->setText(locale.toString(calibration.scaleY, 'f', 3));
 }
 
-void PrinterCalibrationWindow::choosePrinter()
+void PrinterCalibrationWindow::choosePrinter(int index)
 {
-    m_dialog.setTitle(QStringLiteral("Choose Printer"));
-    m_dialog.setCancelError(true);
-    if (!m_dialog.showPrinter())
-        return;
+    // The print commands and the preview use the chosen printer from now on as well, so that
+    // every window names the same one.
+    m_dialog.selectPrinter(m_printerList->itemText(index));
     showPrinter();
     tell({});
 }

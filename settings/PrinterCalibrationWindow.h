@@ -8,14 +8,15 @@ class CalibrationStore;
 class MessageBox;
 class PrinterDialog;
 class PrinterService;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // Measures how one printer misplaces the page and keeps the correction for it: the user prints the
 // test sheet, types what a ruler shows on it (or the offsets and scales themselves) and saves them
-// for the printer last confirmed in the printer dialog. A PDF file is exact and is never
-// calibrated.
+// for the printer last confirmed in the printer dialog or picked in the window's own list of
+// installed printers, which prints nothing. A PDF file is exact and is never calibrated.
 class PrinterCalibrationWindow : public LoadableWindow
 {
     Q_OBJECT
@@ -36,7 +37,7 @@ private:
     // Shows the printer now chosen and its stored calibration.
     void showPrinter();
     void showCalibration(const PrinterCalibration &calibration);
-    void choosePrinter();
+    void choosePrinter(int index);
     void printTestSheet();
     void measurementsChanged();
     void save();
@@ -50,7 +51,7 @@ private:
     MessageBox &m_messages;
     QString m_printerName;
 
-    QLabel *m_printerLabel = nullptr;
+    QComboBox *m_printerList = nullptr;
     QLabel *m_note = nullptr;
     QPushButton *m_testSheetButton = nullptr;
     std::array<QLineEdit *, MeasurementCount> m_measured{};

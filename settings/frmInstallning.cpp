@@ -100,8 +100,10 @@ void frmInstallning::buildGrid()
                 if (c == Height || c == Width) {
                     connect(field, &QLineEdit::textChanged, this,
                             [this, field] { sizeRule(field); });
-                    connect(field, &QLineEdit::editingFinished, this,
-                            [this, field] { finishSizeRule(field); });
+                    connect(field, &QLineEdit::editingFinished, this, [this, field] {
+                        if (hasOpenEntry(field))
+                            finishSizeRule(field);
+                    });
                 }
                 control = field;
             } else {
@@ -175,10 +177,11 @@ IniWriteResult frmInstallning::ini_out()
 void frmInstallning::cmdOK_Click()
 {
     // Alt+S saves without leaving the field being typed in: finish its number first. The other
-    // fields hold what the rule or the file left in them.
+    // fields hold what the rule or the file left in them; an empty one loaded from the file
+    // stays empty.
     for (int n = 1; n <= rowCount; ++n) {
         for (QLineEdit *field : {txtCoverHeight(n), txtCoverWidth(n)}) {
-            if (field->hasFocus())
+            if (hasOpenEntry(field))
                 finishSizeRule(field);
         }
     }
@@ -211,7 +214,7 @@ void frmInstallning::keyPressEvent(QKeyEvent *event)
 }
 
 // While the user types, a text on its way to a number stays; it is finished when the field is
-// left, on Enter and on Save.
+// left, on Enter and on Save, if the user changed it.
 void frmInstallning::sizeRule(QLineEdit *field)
 {
     if (isNumberBeingTyped(field))
@@ -222,6 +225,7 @@ void frmInstallning::sizeRule(QLineEdit *field)
 void frmInstallning::finishSizeRule(QLineEdit *field)
 {
     applyFieldRule(FieldRule{QStringLiteral("0")}, field);
+    closeEntry(field);
 }
 
 CoverType frmInstallning::coverType(int n) const

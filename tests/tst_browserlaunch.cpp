@@ -6,6 +6,8 @@
 #include "support/SettingsFolder.h"
 
 #include <QAction>
+#include <QFile>
+#include <QMenu>
 #include <QTest>
 
 Q_DECLARE_METATYPE(FakeBrowser::Step)
@@ -18,6 +20,7 @@ public:
     enum class Action { HelpMenu, MainWebLink, AboutWebLink };
 
 private slots:
+    void helpPageNamesEveryFileMenuItem();
     void helpPageAddress_data();
     void helpPageAddress();
     void stepsStopAtTheFirstFailure_data();
@@ -136,6 +139,27 @@ void TestBrowserLaunch::perform(Form1 &form, Action action)
                           Qt::LeftButton);
         break;
     }
+}
+
+// The help page the program opens tells of every command of the File menu, by its caption.
+void TestBrowserLaunch::helpPageNamesEveryFileMenuItem()
+{
+    QFile page(QStringLiteral(SLEEVIT_HELP_PAGE));
+    QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.errorString()));
+    const QString help = QString::fromUtf8(page.readAll());
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    const auto *file = form.findChild<QMenu *>(QStringLiteral("mnuFile"));
+    QVERIFY(file);
+    QStringList captions;
+    for (const QAction *item : file->actions()) {
+        if (item->isSeparator())
+            continue;
+        captions << item->text().remove(QLatin1Char('&'));
+        const QString named = QStringLiteral("File &gt; ") + captions.last();
+        QVERIFY2(help.contains(named), qPrintable(named));
+    }
+    QVERIFY2(captions.size() >= 4, qPrintable(captions.join(u',')));
 }
 
 void TestBrowserLaunch::addActionRows()

@@ -37,6 +37,7 @@ class TestCalibrationStore : public QObject
     Q_OBJECT
 private slots:
     void keepsEveryOtherByte();
+    void removeKeepsEveryOtherByte();
     void printersKeepTheirOwn();
     void printerNames_data();
     void printerNames();
@@ -63,8 +64,33 @@ void TestCalibrationStore::keepsEveryOtherByte()
     QCOMPARE(folder.read(), windowsFile + "[Printers]\r\nOffice=-2,0.5,101,100.25\r\n");
 
     QVERIFY(store.remove(QStringLiteral("Office")).ok);
-    QCOMPARE(folder.read(), windowsFile + "[Printers]\r\nOffice=\r\n");
+    QCOMPARE(folder.read(), windowsFile + "[Printers]\r\n");
     QVERIFY(!store.find(QStringLiteral("Office")));
+}
+
+// Reset takes out the printer's line alone, whatever case and blanks it was written with.
+void TestCalibrationStore::removeKeepsEveryOtherByte()
+{
+    const QByteArray head = "[Printers]\r\n"
+                            "  Laser = 1.3,-0.8,99.5,99.5 \r\n"
+                            "; measured in May\r\n";
+    const QByteArray office = "OFFICE =1,1,100,100\r\n";
+    const QByteArray tail = "Sk\xe4rm=\r\n\r\n";
+    SettingsFolder folder;
+    folder.write(head + office + tail + windowsFile);
+    IniFile ini;
+    FixedPlace program(folder.programFolder());
+    CalibrationStore store(ini, program);
+
+    QVERIFY(store.find(QStringLiteral("office")));
+    QVERIFY(store.remove(QStringLiteral("office")).ok);
+    QCOMPARE(folder.read(), head + tail + windowsFile);
+    QVERIFY(!store.find(QStringLiteral("office")));
+    QCOMPARE(store.find(QStringLiteral("Laser")), shifted);
+
+    // A printer without a calibration has nothing to take out.
+    QVERIFY(store.remove(QStringLiteral("office")).ok);
+    QCOMPARE(folder.read(), head + tail + windowsFile);
 }
 
 void TestCalibrationStore::printersKeepTheirOwn()
@@ -86,7 +112,7 @@ void TestCalibrationStore::printersKeepTheirOwn()
     QVERIFY(store.remove(QStringLiteral("second")).ok);
     QCOMPARE(store.find(QStringLiteral("first")), stretched);
     QVERIFY(!store.find(QStringLiteral("second")));
-    QCOMPARE(folder.read(), QByteArray("[Printers]\nFirst=-2,0.5,101,100.25\nsecond=\n"));
+    QCOMPARE(folder.read(), QByteArray("[Printers]\nFirst=-2,0.5,101,100.25\n"));
 }
 
 void TestCalibrationStore::printerNames_data()

@@ -2,8 +2,10 @@
 #include "support/SettingsFolder.h"
 #include "support/TypedKeys.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTestEventList>
 
@@ -20,6 +22,7 @@ private slots:
     void setByTheProgram();
     void typingWithTheFocus_data();
     void typingWithTheFocus();
+    void untouchedFieldsStayAsTheyAre();
 
 private:
     static QTestEventList typeThenPrefix(const QString &text, const QString &prefix);
@@ -318,6 +321,42 @@ void TestEntryLimits::typingWithTheFocus()
     }
     QCOMPARE(edit->text(), text);
     QCOMPARE(previewSide(), previewDone);
+}
+
+// The focus passes through every field by Tab, Enter is pressed in each on the way, and a print and
+// the preview read them: no key changed a text, so no text and no preview size changes either.
+void TestEntryLimits::untouchedFieldsStayAsTheyAre()
+{
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QList<QLineEdit *> fields = form.findChildren<QLineEdit *>(
+        QRegularExpression(QStringLiteral("^txt(Left|Right)(Width|Height|X|Y)$")));
+    QCOMPARE(fields.size(), 8);
+    auto texts = [&fields] {
+        QStringList all;
+        for (const QLineEdit *field : fields)
+            all << field->text();
+        return all;
+    };
+    const QStringList before = texts();
+    const QSize layout(layoutPreview, layoutPreview);
+
+    auto *start = form.findChild<QWidget *>(QStringLiteral("cboLeft"));
+    start->setFocus();
+    for (int step = 0; step < 30; ++step) {
+        QWidget *focused = QApplication::focusWidget();
+        if (qobject_cast<QLineEdit *>(focused) && fields.contains(focused))
+            QTest::keyClick(focused, Qt::Key_Return);
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    form.findChild<QPushButton *>(QStringLiteral("cmdBothPrint"))->click();
+
+    QCOMPARE(texts(), before);
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("Image1"))->size(), layout);
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("Image2"))->size(), layout);
+    QVERIFY(settings.printer.operations.size() > 1); // the print did read the fields
 }
 
 QTEST_MAIN(TestEntryLimits)

@@ -44,6 +44,31 @@ QImage noise()
     return image;
 }
 
+// A plain (text) PBM, PGM or PPM of the image, with no newline after its last number, as some
+// programs write them.
+QByteArray plainPnm(const QImage &image, char magic)
+{
+    QByteArray text = QByteArray("P") + magic + "\n# plain\n" + QByteArray::number(image.width()) +
+                      ' ' + QByteArray::number(image.height()) + '\n';
+    if (magic != '1')
+        text += "255\n";
+    QByteArrayList numbers;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (magic == '1')
+                numbers << (colour == Qt::red ? "1" : "0");
+            else if (magic == '2')
+                numbers << QByteArray::number(qGray(colour.rgb()));
+            else
+                numbers << QByteArray::number(colour.red()) + ' ' +
+                               QByteArray::number(colour.green()) + ' ' +
+                               QByteArray::number(colour.blue());
+        }
+    }
+    return text + numbers.join(' ');
+}
+
 } // namespace
 
 void TestPictureCorpus::initTestCase()
@@ -147,6 +172,15 @@ void TestPictureCorpus::cutOff_data()
             whole = PictureFiles::plainGif(image);
         for (const int percent : {100, 5, 25, 50, 75, 90}) {
             const QByteArray row = format + " " + QByteArray::number(percent) + "%";
+            QTest::newRow(row.constData()) << whole << percent;
+        }
+    }
+    const std::pair<const char *, char> plain[] = {
+        {"plain PBM", '1'}, {"plain PGM", '2'}, {"plain PPM", '3'}};
+    for (const auto &[name, magic] : plain) {
+        const QByteArray whole = plainPnm(image, magic);
+        for (const int percent : {100, 5, 25, 50, 75, 90, 99}) {
+            const QByteArray row = QByteArray(name) + " " + QByteArray::number(percent) + "%";
             QTest::newRow(row.constData()) << whole << percent;
         }
     }

@@ -1,10 +1,12 @@
 #include "app/Form1.h"
 #include "core/Twips.h"
+#include "core/UserTypesFile.h"
 #include "support/SettingsFolder.h"
 #include "support/TypedKeys.h"
 #include "support/WriteTrouble.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -118,7 +120,10 @@ private slots:
     void sizeRuleWhileTyping();
     void sizeRuleWithTheFocus_data();
     void sizeRuleWithTheFocus();
+    void untouchedSizeFieldsStayAsTheyAre();
     void cleanup() { initTestCase(); }
+    void readLengths_data();
+    void readLengths();
     void ini_in_data();
     void ini_in();
     void textFieldsKeepWhatIsTyped();
@@ -133,6 +138,7 @@ private slots:
     void readOnlyProgramFolderSavesForTheUser_data();
     void readOnlyProgramFolderSavesForTheUser();
     void saveInReadOnlyFolderWritesFileInPlace();
+    void installedProgramSavesForTheUser();
     void preferencesCommand();
     void unsavedEditIsWhatPickingGives();
     void savedNameStaysOldInLists();
@@ -313,6 +319,68 @@ void TestPreferences::sizeRuleWithTheFocus()
         break;
     }
     }
+}
+
+// Height and width keys missing from the file load as empty fields. The focus passes through the
+// whole grid by Tab, with Enter in every field on the way; no key changed a text, so Save writes
+// the empty texts back and picking the type keeps its empty height.
+void TestPreferences::untouchedSizeFieldsStayAsTheyAre()
+{
+    SettingsFolder settings;
+    settings.write("[Sleevit]\nCoverTyp2=Empty sizes\nCoverWidth3=7\n");
+    settings.preferences().show();
+    frmInstallning &window = settings.preferences().loaded();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(window.txtCoverHeight(2)->text(), QString());
+
+    window.txtCoverTyp(1)->setFocus();
+    for (int step = 0; step < 45; ++step) {
+        QWidget *focused = QApplication::focusWidget();
+        if (qobject_cast<QLineEdit *>(focused))
+            QTest::keyClick(focused, Qt::Key_Return);
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    QVERIFY(button(window, "cmdOK")->hasFocus());
+    QCOMPARE(window.txtCoverHeight(2)->text(), QString());
+    QCOMPARE(window.coverType(2).CoverHeight, QString());
+
+    // Save while the focus stays in an untouched empty field, as Alt+S does.
+    window.txtCoverWidth(2)->setFocus();
+    button(window, "cmdOK")->click();
+    const QStringList entries = sectionEntries(settings.read());
+    for (const char *expected : {"CoverHeight2=", "CoverWidth2=", "CoverHeight3=", "CoverWidth3=7"})
+        QVERIFY2(entries.contains(QString::fromLatin1(expected)), qPrintable(entries.join(u' ')));
+}
+
+void TestPreferences::readLengths_data()
+{
+    QTest::addColumn<int>("column"); // 0 to 8: name, height, ..., frame, circle
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("read");
+
+    QTest::newRow("name of 25 characters reads as 19")
+        << 0 << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXY") << "ABCDEFGHIJKLMNOPQRS";
+    QTest::newRow("position of 20 characters reads as 19")
+        << 4 << QByteArray("12345678901234567890") << "1234567890123456789";
+    QTest::newRow("frame value of 12 characters reads as 9")
+        << 7 << QByteArray("1x3456789012") << "1x3456789";
+    QTest::newRow("circle value of 10 characters reads as 9")
+        << 8 << QByteArray("0123456789") << "012345678";
+    QTest::newRow("circle value of 9 characters reads whole")
+        << 8 << QByteArray("012345678") << "012345678";
+}
+
+// A text is read with room for 19 characters, a frame or circle value with room for 9.
+void TestPreferences::readLengths()
+{
+    QFETCH(int, column);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, read);
+
+    SettingsFolder settings;
+    const QString key = UserTypesFile::key(column, 2);
+    settings.write("[Sleevit]\n" + key.toLatin1() + '=' + stored + '\n');
+    QCOMPARE(UserTypesFile::read(IniFile(), settings.iniPath(), column, 2), read);
 }
 
 void TestPreferences::ini_in_data()
@@ -619,6 +687,8 @@ void TestPreferences::readOnlyProgramFolderSavesForTheUser_data()
 
     QTest::newRow("read-only folder") << Trouble::ReadOnlyFolder << "";
     QTest::newRow("read-only folder without the file") << Trouble::ReadOnlyFolderNoFile << "";
+    QTest::newRow("read-only folder, file this user cannot read")
+        << Trouble::ReadOnlyFolderUnreadableFile << "";
     QTest::newRow("read-only filesystem") << Trouble::ReadOnlyFilesystem << "";
     QTest::newRow("read-only folder, user folder cannot be made")
         << Trouble::ReadOnlyFolder << "folder";
@@ -653,12 +723,14 @@ void TestPreferences::readOnlyProgramFolderSavesForTheUser()
     RecordingMessageBox messages;
     LoadOnDemand<frmInstallning> preferences(
         [&] { return new frmInstallning(ini, place, messages); });
+    // Taken before the trouble, which may keep this user from reading the file.
+    const QMap<QString, QByteArray> programFiles = snapshot(programFolder);
     if (!scene.apply())
         QSKIP("This user cannot make that folder read-only");
-    const QMap<QString, QByteArray> programFiles = snapshot(programFolder);
 
-    // Until the user saves, the program folder's file, if any, holds the settings.
-    const bool hasDefaults = QFileInfo::exists(scene.path());
+    // Until the user saves, the program folder's file, if any, holds the settings; one this user
+    // cannot read reads as the built-in defaults, which the user's own file then starts from.
+    const bool hasDefaults = QFileInfo(scene.path()).isReadable();
     preferences.show();
     frmInstallning *window = &preferences.loaded();
     QCOMPARE(window->settingsFilePath(), scene.path());
@@ -718,6 +790,37 @@ void TestPreferences::saveInReadOnlyFolderWritesFileInPlace()
     QVERIFY2(file.startsWith("[Other]\nA=1\n[Sleevit]\nCoverTyp1=Saved in place\n"),
              file.constData());
     QCOMPARE(sectionEntries(file).size(), 45);
+}
+
+// The package's program folder can be written by root, yet every save, root's too, goes to the
+// user's own file, which starts from the packager's defaults.
+void TestPreferences::installedProgramSavesForTheUser()
+{
+    QTemporaryDir dir;
+    const QString programFolder = dir.filePath(QStringLiteral("lib/sleevit"));
+    QVERIFY(QDir().mkpath(programFolder));
+    const QString defaultsFile = programFolder + QStringLiteral("/Sleevit.ini");
+    QVERIFY(writeFile(defaultsFile, "[Other]\r\nA=1\r\n[Sleevit]\r\nCoverTyp1=old\r\n"));
+    const QMap<QString, QByteArray> programFiles = snapshot(programFolder);
+    FixedFolder folder(programFolder);
+    const QString userFile = dir.filePath(QStringLiteral("config/sleevit/Sleevit.ini"));
+    const ProgramOrUserFolder place(folder, QFileInfo(userFile).path(),
+                                    ProgramOrUserFolder::ProgramFolderUse::DefaultsOnly);
+    IniFile ini;
+    RecordingMessageBox messages;
+    LoadOnDemand<frmInstallning> preferences(
+        [&] { return new frmInstallning(ini, place, messages); });
+
+    preferences.show();
+    QCOMPARE(preferences.loaded().txtCoverTyp(1)->text(), QStringLiteral("old"));
+    retype(preferences.loaded().txtCoverTyp(1), QStringLiteral("Mine"));
+    press(preferences.loaded(), "cmdOK");
+
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].text, savedMessage);
+    QVERIFY(readFile(userFile).startsWith("[Other]\r\nA=1\r\n[Sleevit]\r\nCoverTyp1=Mine\r\n"));
+    QCOMPARE(snapshot(programFolder), programFiles);
+    QCOMPARE(preferences.loaded().settingsFilePath(), userFile);
 }
 
 void TestPreferences::preferencesCommand()

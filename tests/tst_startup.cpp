@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "support/SettingsFolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +17,7 @@ private slots:
     void initialSlots();
     void preferencesShowsWhatStartupRead();
     void windowGeometry();
+    void tabOrder();
 
 private:
     static QStringList items(const QComboBox *combo);
@@ -138,6 +140,40 @@ void TestStartup::windowGeometry()
     QCOMPARE(form.findChild<QWidget *>(QStringLiteral("cmdBothPrint"))->geometry(),
              QRect(344, 456, 97, 25));
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+// Tab from cboLeft walks the controls in the designed order, tab stops 0 to 29 (labels take stops
+// of their own but no focus), then on to the pictures.
+void TestStartup::tabOrder()
+{
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QStringList designed{QStringLiteral("cboLeft"),        QStringLiteral("txtLeftWidth"),
+                               QStringLiteral("txtLeftHeight"),  QStringLiteral("cmdLeftPrint"),
+                               QStringLiteral("cboRight"),       QStringLiteral("cmdRightPrint"),
+                               QStringLiteral("txtRightHeight"), QStringLiteral("txtRightWidth"),
+                               QStringLiteral("cmdBothPrint"),   QStringLiteral("txtRightY"),
+                               QStringLiteral("txtRightX"),      QStringLiteral("txtLeftX"),
+                               QStringLiteral("txtLeftY"),       QStringLiteral("chkRamLeft"),
+                               QStringLiteral("chkCirkelLeft"),  QStringLiteral("chkRamRight"),
+                               QStringLiteral("chkCirkelRight"), QStringLiteral("Image1")};
+
+    // The focus of an editable list rests in its text field; name the list.
+    auto focused = [] {
+        QWidget *widget = QApplication::focusWidget();
+        if (widget && qobject_cast<QComboBox *>(widget->parentWidget()))
+            widget = widget->parentWidget();
+        return widget ? widget->objectName() : QString();
+    };
+    form.findChild<QComboBox *>(QStringLiteral("cboLeft"))->setFocus();
+    QStringList walked{focused()};
+    while (walked.size() < designed.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << focused();
+    }
+    QCOMPARE(walked, designed);
 }
 
 QTEST_MAIN(TestStartup)

@@ -10,3 +10,10 @@ void applyFieldRule(const FieldRule &rule, QLineEdit *field);
 // holds the start of one (see isUnfinishedNumber). The rule then waits for the end of the entry:
 // the field being left, Enter, or whatever reads it next.
 bool isNumberBeingTyped(const QLineEdit *field);
+
+// An entry is open from the user's first change of a field's text until the rule has run to the
+// end on it. Leaving the field, Enter, and a print, preview or Save that reads it close an open
+// entry; a field the user has not changed is left exactly as it is, so moving the focus through
+// it or pressing Enter in it changes nothing.
+bool hasOpenEntry(const QLineEdit *field);
+void closeEntry(QLineEdit *field);

@@ -1,5 +1,7 @@
 """Edit user cover type 1 in Preferences with the keyboard and save it; after a restart pick it in
-slot A's list, print slot A into a private CUPS queue and check the page; Esc discards an edit."""
+slot A's list, print slot A into a private CUPS queue and check the page; Esc discards an edit;
+File > Exit with an unsaved edit open in Preferences ends the program at once, asking nothing and
+writing nothing."""
 
 from harness import PrintingHome, Program, check, main
 from test_pictureandcover import print_slot_a
@@ -92,6 +94,16 @@ def test(xserver, built_program):
         discard_edit(xserver, window)
         with open(program.ini_path, "rb") as ini:
             check(ini.read() == saved, "Esc in Preferences changed the settings file")
+
+        xserver.keys(window, "alt+f", "p")
+        preferences = xserver.wait_for_window("Preferences")
+        xserver.keys(preferences, "ctrl+a")
+        xserver.type_text(preferences, "Never saved")
+        xserver.keys(window, "alt+f", "x")
+        code = program.wait_for_exit()
+        check(code == 0, f"Exit with unsaved edits ended with {code}: {program.output()}")
+        with open(program.ini_path, "rb") as ini:
+            check(ini.read() == saved, "Exit saved the edits in Preferences")
     finally:
         program.stop()
         printing.stop()

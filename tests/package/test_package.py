@@ -1,8 +1,10 @@
 """The Debian package, without touching the machine's package database: its file list,
-dependencies and desktop entry; the installed command answers --version without a display; then, extracted into a temporary root owned by root, the program run there by an
-unprivileged user under Xvfb. A user cover type saved in Preferences lands in that user's
-~/.config/sleevit/Sleevit.ini, a copy of the packager's defaults, the program folder stays as it
-was, and after a restart the new type is in the list.
+dependencies and desktop entry; the installed command answers --version without a display; then,
+extracted into a temporary root owned by root, the program run there by an unprivileged user under
+Xvfb, and, when the test runs as root, by root too. A user cover type saved in Preferences lands in
+that user's $XDG_CONFIG_HOME/sleevit/Sleevit.ini (~/.config/sleevit by default), a copy of the
+packager's defaults; the program folder stays as it was, root's run included, although root could
+write it; and after a restart the new type is in the list.
 
 Usage: test_package.py --deb sleevit_VERSION_ARCH.deb --version VERSION"""
 import argparse
@@ -99,24 +101,30 @@ def snapshot(folder):
 
 
 class InstalledProgram:
-    """The extracted program, run by an unprivileged user with a home of its own."""
+    """The extracted program, run with a home of its own: by nobody when the test runs as root
+    (else by the user running it), or by root itself with $XDG_CONFIG_HOME set."""
 
-    def __init__(self, xserver, root):
+    def __init__(self, xserver, root, run_as_root=False):
         self.xserver, self.root = xserver, root
-        self.as_root = os.geteuid() == 0
+        self.run_as_root = run_as_root
+        self.as_nobody = os.geteuid() == 0 and not run_as_root
         self.home = tempfile.mkdtemp(prefix="sleevit-home-")
         self.runtime = tempfile.mkdtemp(prefix="sleevit-run-")
-        if self.as_root:
+        self.config = (os.path.join(self.home, "settings") if run_as_root
+                       else os.path.join(self.home, ".config"))
+        if self.as_nobody:
             for folder in (self.home, self.runtime):
                 os.chown(folder, UNPRIVILEGED, UNPRIVILEGED)
         self.process = None
 
     def start(self):
         env = dict(self.xserver.env, HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
-                   USER="nobody" if self.as_root else os.environ.get("USER", ""))
+                   USER="nobody" if self.as_nobody else os.environ.get("USER", ""))
         env.pop("XDG_CONFIG_HOME", None)
+        if self.run_as_root:
+            env["XDG_CONFIG_HOME"] = self.config
         command = [os.path.join(self.root, "usr", "bin", "sleevit")]
-        if self.as_root:
+        if self.as_nobody:
             command = ["setpriv", f"--reuid={UNPRIVILEGED}", f"--regid={UNPRIVILEGED}",
                        "--clear-groups", "--"] + command
         self.log = tempfile.TemporaryFile()
@@ -144,7 +152,7 @@ class InstalledProgram:
         shutil.rmtree(self.runtime, ignore_errors=True)
 
 
-def check_installed(deb, version):
+def check_installed(deb, version, run_as_root):
     root = tempfile.mkdtemp(prefix="sleevit-root-")
     xserver = program = None
     try:
@@ -169,14 +177,14 @@ def check_installed(deb, version):
               f"sleevit --version: {answer.returncode} {answer.stdout!r} {answer.stderr!r}")
 
         xserver = XServer()
-        program = InstalledProgram(xserver, root)
+        program = InstalledProgram(xserver, root, run_as_root)
         window = program.start()
         save_user_type(xserver, window)
         program.exit(window)
 
-        user_file = os.path.join(program.home, ".config", "sleevit", "Sleevit.ini")
+        user_file = os.path.join(program.config, "sleevit", "Sleevit.ini")
         check(os.path.isfile(user_file), f"no {user_file} after Save: {program.output()}")
-        if program.as_root:
+        if program.as_nobody:
             owner = os.stat(user_file).st_uid
             check(owner == UNPRIVILEGED, f"{user_file} belongs to user {owner}")
         with open(user_file, "rb") as saved:
@@ -184,7 +192,10 @@ def check_installed(deb, version):
         check(saved.startswith(b"[Packager]\r\nNote=kept\r\n[Sleevit]\r\nCoverTyp1=Mini Disc\r\n"),
               f"the user's file does not continue the packager's: {saved[:120]!r}")
         check(len(section_entries(saved)) == 45, f"user's section: {section_entries(saved)}")
-        check(snapshot(root) == before, "the installed tree changed")
+        after = snapshot(root)
+        changed = sorted(path for path in set(before) | set(after)
+                         if before.get(path) != after.get(path))
+        check(not changed, f"the installed tree changed: {changed}")
 
         window = program.start()
         entry = slot_a_entry(xserver, window, FIRST_USER_INDEX)
@@ -208,7 +219,9 @@ def main():
     args = parser.parse_args()
     try:
         check_package(args.deb, args.version)
-        check_installed(os.path.abspath(args.deb), args.version)
+        check_installed(os.path.abspath(args.deb), args.version, run_as_root=False)
+        if os.geteuid() == 0:
+            check_installed(os.path.abspath(args.deb), args.version, run_as_root=True)
     except Exception as error:
         print(f"FAIL: {error}", file=sys.stderr)
         raise

@@ -1,6 +1,8 @@
 #pragma once
 #include "services/PrinterDialog.h"
 
+#include <functional>
+
 // A printer dialog that the user confirms or cancels as the test says.
 class ScriptedPrinterDialog final : public PrinterDialog
 {
@@ -12,9 +14,20 @@ public:
         ++shown;
         return confirm || !cancelError;
     }
+    QStringList installedPrinters() const override { return printers; }
+    void selectPrinter(const QString &name) override
+    {
+        selected << name;
+        if (onSelect)
+            onSelect(name);
+    }
 
     bool confirm = true;
     QString title;
     bool cancelError = false;
     int shown = 0;
+    QStringList printers;
+    QStringList selected; // every printer chosen without the dialog, in order
+    // What choosing a printer does besides, such as renaming the recording printer.
+    std::function<void(const QString &)> onSelect;
 };

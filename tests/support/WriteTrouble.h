@@ -48,6 +48,7 @@ enum class Trouble {
     UnreadableFile,
     ReadOnlyFolder,               // neither the folder nor the file in it may be written
     ReadOnlyFolderNoFile,         // a folder that takes no new file, and no file in it yet
+    ReadOnlyFolderUnreadableFile, // a folder that takes no new file, with a file none may read
     WritableFileInReadOnlyFolder, // the folder takes no new file, but the file may be written
     WritableFileInReadOnlyFolderDiskFull, // the same, and writes past 16 bytes fail
     FileIsMountPoint, // the file is mounted over, so it cannot be renamed over; needs the right
@@ -64,6 +65,7 @@ inline RowNeed needOf(Trouble trouble)
     case Trouble::UnreadableFile:
     case Trouble::ReadOnlyFolder:
     case Trouble::ReadOnlyFolderNoFile:
+    case Trouble::ReadOnlyFolderUnreadableFile:
     case Trouble::WritableFileInReadOnlyFolder:
     case Trouble::WritableFileInReadOnlyFolderDiskFull:
         return RowNeed::OrdinaryUser;
@@ -110,6 +112,7 @@ public:
             m_path = dir + QStringLiteral("/locked/Sleevit.ini");
             break;
         case Trouble::ReadOnlyFolder:
+        case Trouble::ReadOnlyFolderUnreadableFile:
             QDir(dir).mkdir(QStringLiteral("locked"));
             m_path = dir + QStringLiteral("/locked/Sleevit.ini");
             writeFile(m_path, original);
@@ -182,7 +185,10 @@ public:
             break;
         }
         case Trouble::ReadOnlyFolder:
-            QFile::setPermissions(m_path, QFileDevice::ReadOwner);
+        case Trouble::ReadOnlyFolderUnreadableFile:
+            QFile::setPermissions(m_path, m_trouble == Trouble::ReadOnlyFolder
+                                              ? QFileDevice::ReadOwner
+                                              : QFileDevice::Permissions());
             if (!lockFolder()) {
                 lift();
                 return false;
@@ -247,6 +253,7 @@ public:
             break;
         case Trouble::ReadOnlyFolder:
         case Trouble::ReadOnlyFolderNoFile:
+        case Trouble::ReadOnlyFolderUnreadableFile:
         case Trouble::WritableFileInReadOnlyFolder:
         case Trouble::WritableFileInReadOnlyFolderDiskFull:
             QFile::setPermissions(QFileInfo(m_path).path(), allOwner);

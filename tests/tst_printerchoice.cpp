@@ -1,0 +1,204 @@
+// The printer the whole program prints on, chosen through Qt's real print dialog and the
+// calibration window's list, with the two queues of a private CUPS daemon.
+#include "core/CalibrationStore.h"
+#include "platform/IniFile.h"
+#include "platform/QtPrinterDialog.h"
+#include "platform/QtPrinterService.h"
+#include "settings/PrinterCalibrationWindow.h"
+#include "support/FixedPlace.h"
+#include "support/PrivateCups.h"
+#include "support/RecordingMessageBox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+const QString pdfEntry = QStringLiteral("Print to File (PDF)");
+
+// Runs inspect on the next print dialog that opens, then confirms it as it stands.
+void confirmNextDialog(const std::function<void(QPrintDialog *)> &inspect)
+{
+    QTimer::singleShot(0, [inspect] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            confirmNextDialog(inspect);
+            return;
+        }
+        inspect(dialog);
+        dialog->accept();
+    });
+}
+
+struct Offered
+{
+    QString printer;  // the entry of the dialog's printer list
+    QString fileName; // of Print to File
+};
+
+// What the print dialog offers when it opens, confirmed unchanged.
+Offered showDialog(PrinterDialog &dialog)
+{
+    Offered offered;
+    confirmNextDialog([&offered](QPrintDialog *shown) {
+        if (auto *printers = shown->findChild<QComboBox *>(QStringLiteral("printers")))
+            offered.printer = printers->currentText();
+        if (auto *file = shown->findChild<QLineEdit *>(QStringLiteral("filename")))
+            offered.fileName = file->text();
+    });
+    dialog.showPrinter();
+    return offered;
+}
+} // namespace
+
+class TestPrinterChoice : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void dialogOffersWhatWasConfirmed_data();
+    void dialogOffersWhatWasConfirmed();
+    void calibrationListPrintsNothing();
+
+private:
+    PrivateCups m_cups;
+    QTemporaryDir m_dir;
+};
+
+void TestPrinterChoice::initTestCase()
+{
+    QVERIFY2(m_cups.start(), "the private CUPS daemon did not start");
+    QVERIFY(m_dir.isValid());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestPrinterChoice::dialogOffersWhatWasConfirmed_data()
+{
+    QTest::addColumn<QString>("queue"); // empty: Print to File
+    QTest::addColumn<int>("paper");     // a QPageSize::PageSizeId
+
+    QTest::newRow("Print to File with its file name, on A5") << QString() << int(QPageSize::A5);
+    QTest::newRow("the queue that is not the default, on A5")
+        << QString::fromLatin1(PrivateCups::misalignedQueue) << int(QPageSize::A5);
+    QTest::newRow("the default queue, on Letter")
+        << QString::fromLatin1(PrivateCups::queue) << int(QPageSize::Letter);
+}
+
+// A choice confirmed once is what the dialog offers the next time, and confirming that again
+// changes nothing; the calibration window names the same printer.
+void TestPrinterChoice::dialogOffersWhatWasConfirmed()
+{
+    QFETCH(QString, queue);
+    QFETCH(int, paper);
+
+    QPrinter printer(QPrinter::HighResolution);
+    QtPrinterDialog dialog(printer);
+    const QString pdf = m_dir.filePath(QStringLiteral("cover.pdf"));
+    // As the first dialog leaves the printer when the user confirms this choice.
+    if (queue.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    } else {
+        printer.setPrinterName(queue);
+    }
+    printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+    QVERIFY(printer.isValid());
+
+    for (int time = 1; time <= 2; ++time) {
+        const Offered offered = showDialog(dialog);
+        QCOMPARE(offered.printer, queue.isEmpty() ? pdfEntry : queue);
+        if (queue.isEmpty())
+            QCOMPARE(offered.fileName, pdf);
+        QCOMPARE(printer.outputFormat(),
+                 queue.isEmpty() ? QPrinter::PdfFormat : QPrinter::NativeFormat);
+        QCOMPARE(printer.outputFileName(), queue.isEmpty() ? pdf : QString());
+        if (!queue.isEmpty() && paper != int(QPageSize::Letter))
+            QEXPECT_FAIL("",
+                         "Qt's dialog gives another queue than the default its own default "
+                         "paper, Letter here, when it is confirmed unchanged",
+                         Continue);
+        QCOMPARE(int(printer.pageLayout().pageSize().id()), paper);
+    }
+
+    QtPrinterService service(printer);
+    QCOMPARE(service.printerName(), queue);
+    IniFile ini;
+    FixedPlace folder(m_dir.path());
+    CalibrationStore store(ini, folder);
+    RecordingMessageBox messages;
+    PrinterCalibrationWindow window(dialog, service, store, messages);
+    window.Form_Load();
+    auto *list = window.findChild<QComboBox *>();
+    QVERIFY(list);
+    if (queue.isEmpty()) {
+        QCOMPARE(list->currentIndex(), -1);
+        QCOMPARE(list->placeholderText(), pdfEntry);
+    } else {
+        QCOMPARE(list->currentText(), queue);
+    }
+}
+
+// The calibration window lists the installed queues; picking one makes it the program's printer
+// without any print dialog, and the next print dialog offers it.
+void TestPrinterChoice::calibrationListPrintsNothing()
+{
+    const QString exact = QString::fromLatin1(PrivateCups::queue);
+    const QString misaligned = QString::fromLatin1(PrivateCups::misalignedQueue);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(exact);
+    QtPrinterDialog dialog(printer);
+    QtPrinterService service(printer);
+    IniFile ini;
+    FixedPlace folder(m_dir.path());
+    CalibrationStore store(ini, folder);
+    QVERIFY(store.save(misaligned, {1.5, -0.5, 99, 101}).ok);
+    RecordingMessageBox messages;
+    PrinterCalibrationWindow window(dialog, service, store, messages);
+    window.Form_Load();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    auto *list = window.findChild<QComboBox *>();
+    QVERIFY(list);
+    QStringList listed;
+    for (int i = 0; i < list->count(); ++i)
+        listed << list->itemText(i);
+    QVERIFY2(listed.contains(exact) && listed.contains(misaligned), qPrintable(listed.join(u',')));
+    QCOMPARE(list->currentText(), exact);
+
+    bool dialogOpened = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this,
+            [&] { dialogOpened = dialogOpened || QApplication::activeModalWidget(); });
+    watch.start(0);
+    // By keyboard, as a user picks from the list: Alt+P focuses it.
+    QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
+    QVERIFY(list->hasFocus());
+    const int steps = int(listed.indexOf(misaligned) - listed.indexOf(exact));
+    for (int i = 0; i < std::abs(steps); ++i)
+        QTest::keyClick(list, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    watch.stop();
+
+    QVERIFY2(!dialogOpened, "choosing a printer opened a dialog");
+    QCOMPARE(list->currentText(), misaligned);
+    QCOMPARE(printer.printerName(), misaligned);
+    QCOMPARE(service.printerName(), misaligned);
+    const QStringList fields = [&] {
+        QStringList texts;
+        for (const QLineEdit *field : window.findChildren<QLineEdit *>())
+            texts << field->text();
+        return texts;
+    }();
+    QVERIFY2(fields.contains(QStringLiteral("1.50")), qPrintable(fields.join(u',')));
+    QCOMPARE(showDialog(dialog).printer, misaligned);
+}
+
+QTEST_MAIN(TestPrinterChoice)
+#include "tst_printerchoice.moc"
