@@ -1,6 +1,7 @@
 #include "app/PrintPreviewWindow.h"
 
 #include "app/PageView.h"
+#include "core/Length.h"
 #include "core/PageRecorder.h"
 #include "core/PrintJob.h"
 #include "core/SlotRendering.h"
@@ -155,14 +156,20 @@ void PrintPreviewWindow::fitPage()
     setZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
 }
 
-void PrintPreviewWindow::realSize()
+// The zoom at which the page on the screen is as large as on paper.
+double PrintPreviewWindow::realSizeZoom() const
 {
-    m_fitting = false;
     const QScreen *screen = this->screen();
     // Window coordinates count logical pixels; the screen's physical size tells how many a real
     // inch holds.
     const double dpi = screen ? screen->physicalDotsPerInch() / screen->devicePixelRatio() : 96;
-    setZoom(dpi / 1440);
+    return Length::fromTwips(1).deviceUnits(dpi);
+}
+
+void PrintPreviewWindow::realSize()
+{
+    m_fitting = false;
+    setZoom(realSizeZoom());
 }
 
 void PrintPreviewWindow::zoomBy(double factor)
@@ -174,10 +181,7 @@ void PrintPreviewWindow::zoomBy(double factor)
 void PrintPreviewWindow::setZoom(double pixelsPerTwip)
 {
     m_view->setZoom(std::clamp(pixelsPerTwip, minZoom, maxZoom));
-    const QScreen *screen = this->screen();
-    const double realSize =
-        screen ? screen->physicalDotsPerInch() / screen->devicePixelRatio() / 1440 : 96.0 / 1440;
-    m_zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(100 * m_view->zoom() / realSize)));
+    m_zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(100 * m_view->zoom() / realSizeZoom())));
 }
 
 void PrintPreviewWindow::print()

@@ -23,8 +23,8 @@ QImage opaque(const QImage &picture)
 
 QTransform PageRenderer::twipsToDevice(double dotsPerInchX, double dotsPerInchY)
 {
-    return QTransform::fromScale(dotsPerInchX / Length::twipsPerInch,
-                                 dotsPerInchY / Length::twipsPerInch);
+    const Length twip = Length::fromTwips(1);
+    return QTransform::fromScale(twip.deviceUnits(dotsPerInchX), twip.deviceUnits(dotsPerInchY));
 }
 
 void PageRenderer::addPicture(const QImage &picture, const QRectF &twips)

@@ -80,8 +80,7 @@ bool QtPrinterService::endDocument()
     if (const QString reason = unavailableReason(); !reason.isEmpty())
         return fail(reason);
 
-    const QSizeF paper =
-        m_printer.pageLayout().fullRect(QPageLayout::Inch).size() * Length::twipsPerInch;
+    const QSizeF paper = paperTwips(m_printer.pageLayout());
     // The test sheet measures the printer as it is, so it is never corrected.
     const QTransform correction = page.hasTestSheet() ? QTransform() : calibration();
     const auto paintPage = [&page, paper, correction](QPainter &painter) {
