@@ -4,7 +4,6 @@
 #include "core/Length.h"
 #include "core/PageRecorder.h"
 #include "core/PrintJob.h"
-#include "core/SlotRendering.h"
 #include "services/MessageBox.h"
 #include "services/PrinterDialog.h"
 #include "services/PrinterService.h"
@@ -116,32 +115,23 @@ void PrintPreviewWindow::refresh()
     const QPageLayout paper = m_printer.pageLayout();
     const QString printerName = m_printer.printerName();
     const QTransform calibration = m_printer.calibration();
+    PageRecorder page;
+    const bool printable = PageComposition::fromSlots(m_screenSlots).composeOn(page) ==
+                           PageComposition::Result::Composed;
     m_paperLabel->setText(
         QStringLiteral("%1 on %2%3")
             .arg(paper.pageSize().name(),
                  printerName.isEmpty() ? QStringLiteral("Print to File (PDF)") : printerName,
                  calibration.isIdentity() ? QString() : QStringLiteral(", calibrated")));
 
-    // The print command's own steps: every slot measured before any is drawn, and a field that
-    // is not a number prints nothing.
-    QList<SlotGeometry> geometries;
-    for (const SlotInputs &slot : m_screenSlots) {
-        const std::optional<SlotGeometry> geometry = slot_measure(slot);
-        if (!geometry)
-            break;
-        geometries.append(*geometry);
-    }
-    PageRecorder page;
-    bool printable = geometries.size() == m_screenSlots.size();
-    for (qsizetype i = 0; printable && i < m_screenSlots.size(); ++i)
-        printable = slot_draw(m_screenSlots.at(i), geometries.at(i), page);
     m_message->setText(printable ? QString()
                                  : QStringLiteral("Nothing would print: a size or position field "
                                                   "does not hold a number. Correct it in the main "
                                                   "window and open the preview again."));
     m_message->setVisible(!printable);
     m_printButton->setEnabled(printable);
-    m_view->setPage(paper, calibration, printable ? page.page() : PageRenderer());
+    m_view->setPage(paper, page.pageCalibrated() ? calibration : QTransform(),
+                    printable ? page.page() : PageRenderer());
     if (m_fitting)
         fitPage();
 }

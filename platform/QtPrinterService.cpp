@@ -48,6 +48,11 @@ bool QtPrinterService::drawTestSheet()
     return m_page.drawTestSheet();
 }
 
+void QtPrinterService::setPageCalibrated(bool calibrated)
+{
+    m_page.setPageCalibrated(calibrated);
+}
+
 QString QtPrinterService::errorString() const
 {
     return m_error.isEmpty() ? m_page.errorString() : m_error;
@@ -74,6 +79,8 @@ QTransform QtPrinterService::calibration() const
 
 bool QtPrinterService::endDocument()
 {
+    // Whether the page goes through the calibration was decided where it was composed.
+    const QTransform correction = m_page.pageCalibrated() ? calibration() : QTransform();
     const PageRenderer page = m_page.takePage();
     m_error.clear();
 
@@ -81,8 +88,6 @@ bool QtPrinterService::endDocument()
         return fail(reason);
 
     const QSizeF paper = paperTwips(m_printer.pageLayout());
-    // The test sheet measures the printer as it is, so it is never corrected.
-    const QTransform correction = page.hasTestSheet() ? QTransform() : calibration();
     const auto paintPage = [&page, paper, correction](QPainter &painter) {
         const QPaintDevice *device = painter.device();
         page.paint(&painter, paper,
