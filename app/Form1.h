@@ -6,6 +6,7 @@
 #include "app/CoverSelection.h"
 #include "app/EntryLimits.h"
 #include "app/PrintPreviewWindow.h"
+#include "app/SlotControls.h"
 #include "core/CoverCatalogue.h"
 #include "core/SlotInputs.h"
 #include "services/Services.h"
@@ -16,10 +17,9 @@
 
 #include <map>
 
+class CalibrationStore;
 class frmInstallning;
 class PictureBox;
-class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -29,7 +29,10 @@ class Form1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences);
+    // The settings file's stores come beside the platform services: the user cover types through
+    // the Preferences window, and the printer calibrations.
+    Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences,
+          CalibrationStore &calibrations);
     ~Form1() override;
 
     const CoverCatalogue &catalogue() const { return m_catalogue; }
@@ -56,30 +59,25 @@ private:
     void buildEntryLimits();
     // The whole rule on a slot's fields the user left part-way, so that a print reads finished
     // numbers.
-    void finishEntries(CoverSlot slot);
-    void txtLeftWidth_Change();
-    void txtLeftHeight_Change();
-    void txtLeftX_Change();
-    void txtLeftY_Change();
-    void txtRightWidth_Change();
-    void txtRightHeight_Change();
-    void txtRightX_Change();
-    void txtRightY_Change();
-    void Image1_Click();
-    void Image2_Click();
-    void Image1_Drop(const QString &path);
-    void Image2_Drop(const QString &path);
+    void finishEntries(const SlotControls &slot);
+    // txtLeftWidth_Change, txtLeftHeight_Change, txtLeftX_Change, txtLeftY_Change and the same
+    // four of txtRight...: the change rules of the field whose text changed.
+    void txt_Change(QLineEdit *field);
+    // Image1_Click and Image2_Click: choose the slot's picture.
+    void Image_Click(const SlotControls &slot);
+    // Image1_Drop and Image2_Drop: a picture file dropped on the slot's picture.
+    void Image_Drop(const SlotControls &slot, const QString &path);
     void mnuHelpIE_Click();
     void mnuAbout_Click();
     void imgWebLink_Click();
     void cmdLeftPrint_Click();
     void cmdRightPrint_Click();
     void cmdBothPrint_Click();
-    SlotInputs printSlot(CoverSlot slot) const;
     void printSlots(const QList<SlotInputs> &printed);
 
     Services m_services;
     LoadOnDemand<frmInstallning> &m_preferences;
+    CalibrationStore &m_calibrations;
     LoadOnDemand<frmAbout> m_about{[this] {
         return new frmAbout(m_services);
     }};
@@ -89,31 +87,17 @@ private:
     }};
     LoadOnDemand<PrinterCalibrationWindow> m_calibration{[this] {
         return new PrinterCalibrationWindow(m_services.dlgPrinter, m_services.printer,
-                                            m_services.calibrations, m_services.messages);
+                                            m_calibrations, m_services.messages);
     }};
     CoverCatalogue m_catalogue{QStringList()};
     CoverSelection m_coverSelection;
     std::map<QLineEdit *, EntryLimits> m_entryLimits;
 
-    QComboBox *cboLeft = nullptr;
-    QComboBox *cboRight = nullptr;
-    QLineEdit *txtLeftHeight = nullptr;
-    QLineEdit *txtLeftWidth = nullptr;
-    QLineEdit *txtLeftX = nullptr;
-    QLineEdit *txtLeftY = nullptr;
-    QLineEdit *txtRightHeight = nullptr;
-    QLineEdit *txtRightWidth = nullptr;
-    QLineEdit *txtRightX = nullptr;
-    QLineEdit *txtRightY = nullptr;
-    QCheckBox *chkRamLeft = nullptr;
-    QCheckBox *chkCirkelLeft = nullptr;
-    QCheckBox *chkRamRight = nullptr;
-    QCheckBox *chkCirkelRight = nullptr;
-    QPushButton *cmdLeftPrint = nullptr;
-    QPushButton *cmdRightPrint = nullptr;
+    // Slot A (the "Left" controls, Image1, cmdLeftPrint) and slot B (the "Right" controls,
+    // Image2, cmdRightPrint).
+    SlotControls m_slotA;
+    SlotControls m_slotB;
     QPushButton *cmdBothPrint = nullptr;
-    PictureBox *Image1 = nullptr;
-    PictureBox *Image2 = nullptr;
     PictureBox *imgWebLink = nullptr;
     QFrame *Line1 = nullptr;
     QFrame *Line2 = nullptr;

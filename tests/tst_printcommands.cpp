@@ -83,7 +83,7 @@ void TestPrintCommands::buttons()
     QFETCH(QStringList, operations);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     QTemporaryDir pictures;
     if (!pictureA.isEmpty()) {
         const QString path = pictures.filePath(QStringLiteral("photo.png"));

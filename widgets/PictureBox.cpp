@@ -1,5 +1,7 @@
 #include "widgets/PictureBox.h"
 
+#include "widgets/ScreenCopy.h"
+
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -32,11 +34,7 @@ PictureBox::PictureBox(QWidget *parent)
 void PictureBox::setPicture(const QImage &picture)
 {
     m_picture = picture;
-    const QImage preview = picture.width() > previewSide || picture.height() > previewSide
-                               ? picture.scaled(previewSide, previewSide, Qt::KeepAspectRatio,
-                                                Qt::SmoothTransformation)
-                               : picture;
-    m_preview = QPixmap::fromImage(preview);
+    m_preview = QPixmap::fromImage(screenCopy(picture, QSize(previewSide, previewSide)));
     update();
 }
 
