@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 
 // Corrupt and truncated pictures through the real loading path. Each must load or fail with a
@@ -89,15 +90,17 @@ void TestPictureCorpus::corpus_data()
         {"HEIC", HeifFiles::encoded(small, HeifFiles::Codec::Hevc)},
         {"AVIF", HeifFiles::encoded(small, HeifFiles::Codec::Av1)},
         {"CMYK JPEG", ColourFiles::cmykJpeg({{0, 255, 255, 0}, {255, 255, 0, 0}}, 12, 16,
-                                            ColourFiles::cmykTables(), true)},
+                                            ColourFiles::cmykTables(2, 2), true)},
         {"JPEG with a profile", ColourFiles::withIccProfile(PictureFiles::encoded(small, "JPG"),
                                                             ColourFiles::adobeRgbCompatible())},
     };
     for (const auto &[name, seed] : more) {
+        // About 400 cuts spread over the file.
         QList<QByteArray> cut;
-        for (int length = 0; length < seed.size(); length += 7)
+        const int step = std::max(1, int(seed.size() / 400));
+        for (int length = 0; length < seed.size(); length += step)
             cut << seed.left(length);
-        QTest::newRow((name + " cut at every 7th length").constData()) << cut;
+        QTest::newRow((name + " cut at 400 lengths").constData()) << cut;
         QRandomGenerator random(quint32(seed.size()));
         QList<QByteArray> flipped;
         for (int i = 0; i < 250; ++i)

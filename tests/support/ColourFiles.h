@@ -97,7 +97,9 @@ inline cmsInt32Number labToInks(const cmsUInt16Number in[], cmsUInt16Number out[
 }
 } // namespace detail
 
-inline QByteArray cmykTables()
+// Grid points on each side of the tables: the default's profile is about 80 kB, the smallest's
+// under 2 kB.
+inline QByteArray cmykTables(int inkPoints = 9, int colourPoints = 17)
 {
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
@@ -114,7 +116,7 @@ inline QByteArray cmykTables()
     cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
 
     cmsPipeline *forward = cmsPipelineAlloc(nullptr, 4, 3);
-    cmsStage *inks = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
+    cmsStage *inks = cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(inkPoints), 4, 3, nullptr);
     cmsStageSampleCLut16bit(inks, detail::inksToLab, toLab, 0);
     // The v4 table types want curves on both sides of the grid; these change nothing.
     cmsPipelineInsertStage(forward, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
@@ -124,7 +126,8 @@ inline QByteArray cmykTables()
     cmsPipelineFree(forward);
 
     cmsPipeline *reverse = cmsPipelineAlloc(nullptr, 3, 4);
-    cmsStage *colours = cmsStageAllocCLut16bit(nullptr, 17, 3, 4, nullptr);
+    cmsStage *colours =
+        cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(colourPoints), 3, 4, nullptr);
     cmsStageSampleCLut16bit(colours, detail::labToInks, toRgb, 0);
     cmsPipelineInsertStage(reverse, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
     cmsPipelineInsertStage(reverse, cmsAT_END, colours);
