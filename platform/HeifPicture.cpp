@@ -26,28 +26,17 @@ struct NclxFree
     void operator()(heif_color_profile_nclx *nclx) const { heif_nclx_color_profile_free(nclx); }
 };
 
-bool isAvif(const QByteArray &file)
-{
-    const QByteArray brand = file.mid(8, 4);
-    return brand == "avif" || brand == "avis";
-}
-
-QString failure(const heif_error &error, const QByteArray &file)
+QString failure(const heif_error &error)
 {
     const QString reason = QString::fromUtf8(error.message);
-    if (error.code == heif_error_Unsupported_feature ||
-        error.code == heif_error_Decoder_plugin_error) {
-        const QString codec =
-            isAvif(file) ? QStringLiteral("AV1 (AVIF)") : QStringLiteral("HEVC (HEIC)");
-        return QStringLiteral("The picture is coded in a way that libheif on this computer cannot "
-                              "decode: %1 (the file's codec is probably %2). Install libheif's "
-                              "decoder for it, or save the picture as JPEG or PNG and choose "
-                              "that.")
-            .arg(reason, codec);
-    }
+    if (error.code == heif_error_Unsupported_feature)
+        return QStringLiteral("libheif on this computer cannot decode the way this picture is "
+                              "coded (%1). Install a libheif decoder for it, or convert the "
+                              "picture to JPEG or PNG and choose that.")
+            .arg(reason);
     if (error.code == heif_error_Invalid_input && error.subcode == heif_suberror_End_of_data)
         return TruncationWatch::cutOffMessage();
-    return QStringLiteral("The file is damaged or incomplete: %1. Choose a complete copy of the "
+    return QStringLiteral("The file is damaged or incomplete (%1). Choose a complete copy of the "
                           "picture.")
         .arg(reason);
 }
@@ -121,11 +110,11 @@ LoadedPicture decode(const QByteArray &file, qint64 maxPixels)
     heif_error error = heif_context_read_from_memory_without_copy(context.get(), file.constData(),
                                                                   size_t(file.size()), nullptr);
     if (error.code != heif_error_Ok)
-        return {QImage(), failure(error, file)};
+        return {QImage(), failure(error)};
     heif_image_handle *primary = nullptr;
     error = heif_context_get_primary_image_handle(context.get(), &primary);
     if (error.code != heif_error_Ok)
-        return {QImage(), failure(error, file)};
+        return {QImage(), failure(error)};
     const std::unique_ptr<heif_image_handle, HandleRelease> handle(primary);
     const int storedWidth = heif_image_handle_get_width(handle.get());
     const int storedHeight = heif_image_handle_get_height(handle.get());
@@ -139,7 +128,7 @@ LoadedPicture decode(const QByteArray &file, qint64 maxPixels)
                               alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
                               nullptr);
     if (error.code != heif_error_Ok)
-        return {QImage(), failure(error, file)};
+        return {QImage(), failure(error)};
     const std::unique_ptr<heif_image, ImageRelease> image(decoded);
 
     int stride = 0;
@@ -149,8 +138,7 @@ LoadedPicture decode(const QByteArray &file, qint64 maxPixels)
     const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
     if (!pixels || width <= 0 || height <= 0)
         return {QImage(), failure({heif_error_Decoder_plugin_error, heif_suberror_Unspecified,
-                                   "no picture came out of the decoder"},
-                                  file)};
+                                   "no picture came out of the decoder"})};
     // A copy, since the decoder's buffer goes with it.
     const QImage picture = QImage(pixels, width, height, stride,
                                   alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)

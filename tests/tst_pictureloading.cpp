@@ -1,5 +1,6 @@
 #include "core/LosslessPicture.h"
 #include "platform/QtPictureLoader.h"
+#include "support/ColourFiles.h"
 #include "support/HeifFiles.h"
 #include "support/IsolatedRow.h"
 #include "support/PictureFiles.h"
@@ -20,6 +21,8 @@ private slots:
     void exifOrientation();
     void heifOrientation_data();
     void heifOrientation();
+    void heifColours_data();
+    void heifColours();
     void losslessMark_data();
     void losslessMark();
     void largePhotoLoads();
@@ -134,6 +137,33 @@ void TestPictureLoading::heifOrientation()
         QVERIFY(reddish(loaded.picture.pixel(red)));
         QVERIFY(bluish(loaded.picture.pixel(blue)));
     }
+}
+
+// Phones write HEIC and AVIF in Display P3. A green of P3 that sRGB holds only as (0, 173, 53), as
+// littleCMS's jpgicc converts it.
+void TestPictureLoading::heifColours_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::newRow("HEIC") << int(HeifFiles::Codec::Hevc);
+    QTest::newRow("AVIF") << int(HeifFiles::Codec::Av1);
+}
+
+void TestPictureLoading::heifColours()
+{
+    QFETCH(int, codec);
+
+    QImage green(64, 64, QImage::Format_RGB32);
+    green.fill(qRgb(40, 170, 70));
+    const QString path = m_dir.filePath(QStringLiteral("IMG_0002.HEIC"));
+    QVERIFY(PictureFiles::write(
+        path, HeifFiles::encoded(green, HeifFiles::Codec(codec), 1, ColourFiles::displayP3())));
+    const LoadedPicture loaded = QtPictureLoader().load(path);
+    QCOMPARE(loaded.error, QString());
+    const QRgb centre = loaded.picture.pixel(32, 32);
+    // The codec's own rounding allows a few steps.
+    QVERIFY2(qRed(centre) <= 6 && std::abs(qGreen(centre) - 173) <= 4 &&
+                 std::abs(qBlue(centre) - 53) <= 4,
+             qPrintable(QColor(centre).name()));
 }
 
 // Pictures from lossless files are marked so that the printed page keeps them lossless.

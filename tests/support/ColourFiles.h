@@ -95,6 +95,21 @@ inline cmsInt32Number labToInks(const cmsUInt16Number in[], cmsUInt16Number out[
     out[3] = cmsUInt16Number(black * 65535 + 0.5);
     return TRUE;
 }
+// A grid of this many points a side, sampled from the function, as the profile's tag.
+inline void writeTable(cmsHPROFILE profile, cmsTagSignature tag, cmsUInt32Number inputs,
+                       cmsUInt32Number outputs, int points, cmsSAMPLER16 sampler, void *cargo)
+{
+    cmsPipeline *table = cmsPipelineAlloc(nullptr, inputs, outputs);
+    cmsStage *grid =
+        cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(points), inputs, outputs, nullptr);
+    cmsStageSampleCLut16bit(grid, sampler, cargo, 0);
+    // The v4 table types want curves on both sides of the grid; these change nothing.
+    cmsPipelineInsertStage(table, cmsAT_END, cmsStageAllocToneCurves(nullptr, inputs, nullptr));
+    cmsPipelineInsertStage(table, cmsAT_END, grid);
+    cmsPipelineInsertStage(table, cmsAT_END, cmsStageAllocToneCurves(nullptr, outputs, nullptr));
+    cmsWriteTag(profile, tag, table);
+    cmsPipelineFree(table);
+}
 } // namespace detail
 
 // Grid points on each side of the tables: the default's profile is about 80 kB, the smallest's
@@ -115,25 +130,8 @@ inline QByteArray cmykTables(int inkPoints = 9, int colourPoints = 17)
     cmsSetPCS(profile, cmsSigLabData);
     cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
 
-    cmsPipeline *forward = cmsPipelineAlloc(nullptr, 4, 3);
-    cmsStage *inks = cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(inkPoints), 4, 3, nullptr);
-    cmsStageSampleCLut16bit(inks, detail::inksToLab, toLab, 0);
-    // The v4 table types want curves on both sides of the grid; these change nothing.
-    cmsPipelineInsertStage(forward, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
-    cmsPipelineInsertStage(forward, cmsAT_END, inks);
-    cmsPipelineInsertStage(forward, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
-    cmsWriteTag(profile, cmsSigAToB0Tag, forward);
-    cmsPipelineFree(forward);
-
-    cmsPipeline *reverse = cmsPipelineAlloc(nullptr, 3, 4);
-    cmsStage *colours =
-        cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(colourPoints), 3, 4, nullptr);
-    cmsStageSampleCLut16bit(colours, detail::labToInks, toRgb, 0);
-    cmsPipelineInsertStage(reverse, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
-    cmsPipelineInsertStage(reverse, cmsAT_END, colours);
-    cmsPipelineInsertStage(reverse, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
-    cmsWriteTag(profile, cmsSigBToA0Tag, reverse);
-    cmsPipelineFree(reverse);
+    detail::writeTable(profile, cmsSigAToB0Tag, 4, 3, inkPoints, detail::inksToLab, toLab);
+    detail::writeTable(profile, cmsSigBToA0Tag, 3, 4, colourPoints, detail::labToInks, toRgb);
 
     cmsDeleteTransform(toLab);
     cmsDeleteTransform(toRgb);
