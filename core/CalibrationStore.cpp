@@ -1,5 +1,6 @@
 #include "core/CalibrationStore.h"
 
+#include "core/SectionEntry.h"
 #include "core/UserTypesFile.h"
 
 #include <QUrl>
@@ -65,18 +66,10 @@ IniWriteResult CalibrationStore::remove(const QString &printerName)
 IniWriteResult CalibrationStore::write(const QString &printerName,
                                        const std::optional<PrinterCalibration> &calibration)
 {
-    // The other printers keep their entries and their order; this one's goes last.
-    QString block;
-    for (const IniEntry &entry :
-         m_ini.readSection(m_place.readPath(UserTypesFile::fileName), section)) {
-        if (!sameName(printerNameOf(entry.key), printerName))
-            block += entry.key + QLatin1Char('=') + entry.value + QChar(0);
-    }
     // A key left out of the block would be kept as it was, so a removed calibration is written as
     // an empty value, which applies to no print.
-    block += keyFor(printerName) + QLatin1Char('=') +
-             (calibration ? calibration->toIniValue() : QString()) + QChar(0);
-    return m_place.save(UserTypesFile::fileName, [&](const QString &path) {
-        return m_ini.replaceSection(path, section, block);
-    });
+    return saveSectionEntry(
+        m_ini, m_place, section, keyFor(printerName),
+        calibration ? calibration->toIniValue() : QString(),
+        [&](const QString &storedKey) { return sameName(printerNameOf(storedKey), printerName); });
 }
