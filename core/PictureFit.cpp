@@ -17,11 +17,18 @@ bool drawable(const QSizeF &slotTwips, const QSizeF &pictureSize)
            pictureSize.height() > 0;
 }
 
-// Twips of paper per pixel of the picture when it fills the slot.
-double fillScale(const QSizeF &slotTwips, const QSizeF &pictureSize)
+// How much of the picture, in its pixels, spans the slot: the slot's proportions, as large as the
+// picture holds when it fills the slot, or as small as holds the whole picture when it fits. The
+// side that binds is the picture's own, exactly.
+QSizeF shownSize(PictureFit::Mode mode, const QSizeF &slotTwips, const QSizeF &pictureSize)
 {
-    return std::max(slotTwips.width() / pictureSize.width(),
-                    slotTwips.height() / pictureSize.height());
+    const bool slotWider = slotTwips.width() * pictureSize.height() >
+                           slotTwips.height() * pictureSize.width();
+    const bool widthBinds = (mode == PictureFit::Mode::Fill) == slotWider;
+    return widthBinds ? QSizeF(pictureSize.width(),
+                               pictureSize.width() * slotTwips.height() / slotTwips.width())
+                      : QSizeF(pictureSize.height() * slotTwips.width() / slotTwips.height(),
+                               pictureSize.height());
 }
 
 // The new fraction after moving the picture by move twips where it overflows by overflow twips.
@@ -58,10 +65,7 @@ QRectF PictureFit::sourceRect(const QSizeF &slotTwips, const QSizeF &pictureSize
     const QRectF whole(QPointF(0, 0), pictureSize);
     if (mode == Mode::Stretch || !drawable(slotTwips, pictureSize))
         return whole;
-    const double scale = mode == Mode::Fill ? fillScale(slotTwips, pictureSize)
-                                            : std::min(slotTwips.width() / pictureSize.width(),
-                                                       slotTwips.height() / pictureSize.height());
-    const QSizeF shown = slotTwips / scale;
+    const QSizeF shown = shownSize(mode, slotTwips, pictureSize);
     // Fit centres the picture; Fill places the shown part within the overflow.
     const QPointF where = mode == Mode::Fill ? placement : centred;
     const QSizeF spare = pictureSize - shown;
@@ -73,7 +77,8 @@ void PictureFit::movePicture(Length dx, Length dy, const QSizeF &slotTwips,
 {
     if (!canMove() || !drawable(slotTwips, pictureSize))
         return;
-    const QSizeF overflow = pictureSize * fillScale(slotTwips, pictureSize) - slotTwips;
+    const QSizeF shown = shownSize(mode, slotTwips, pictureSize);
+    const QSizeF overflow = (pictureSize - shown) * (slotTwips.width() / shown.width());
     placement = QPointF(moved(placement.x(), dx.twips(), overflow.width(), slotTwips.width()),
                         moved(placement.y(), dy.twips(), overflow.height(), slotTwips.height()));
 }
