@@ -4,8 +4,10 @@
 #include "app/PictureSelection.h"
 #include "core/BrowserLaunch.h"
 #include "core/MakerInfo.h"
+#include "core/PictureFitStore.h"
 #include "core/PrintJob.h"
 #include "core/Twips.h"
+#include "services/MessageBox.h"
 #include "settings/frmInstallning.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/LabelFit.h"
@@ -120,6 +122,7 @@ void Form1::buildSlots(QWidget *client)
         image = place(new PictureBox(client), QString::fromUtf8(imageName), s.image);
         image->setPicture(QImage(QStringLiteral(":/placeholder.jpg")));
         image->setTakesFileDrops(true);
+        image->setOffersFit(true);
         image->setAccessibleName(
             QStringLiteral("Picture of %1, click to choose a picture").arg(slotName));
 
@@ -248,6 +251,10 @@ void Form1::Form_Load()
         userNames << m_preferences.loaded().txtCoverTyp(n)->text();
     m_catalogue = CoverCatalogue(userNames);
 
+    // Each slot's picture fills it as it did when the program last ran.
+    Image1->setFit(m_services.pictureFits.find(CoverSlot::A));
+    Image2->setFit(m_services.pictureFits.find(CoverSlot::B));
+
     cboLeft->addItems(m_catalogue.names(CoverSlot::A));
     cboRight->addItems(m_catalogue.names(CoverSlot::B));
     for (QComboBox *combo : {cboLeft, cboRight}) {
@@ -329,6 +336,10 @@ void Form1::connectHandlers()
     connect(Image2, &PictureBox::clicked, this, &Form1::Image2_Click);
     connect(Image1, &PictureBox::fileDropped, this, &Form1::Image1_Drop);
     connect(Image2, &PictureBox::fileDropped, this, &Form1::Image2_Drop);
+    connect(Image1, &PictureBox::fitChanged, this,
+            [this](const PictureFit &fit) { keepFit(CoverSlot::A, fit); });
+    connect(Image2, &PictureBox::fitChanged, this,
+            [this](const PictureFit &fit) { keepFit(CoverSlot::B, fit); });
 }
 
 Form1::~Form1()
@@ -436,6 +447,30 @@ void Form1::Image2_Drop(const QString &path)
     dropPicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, Image2, path);
 }
 
+void Form1::keepFit(CoverSlot slot, const PictureFit &fit)
+{
+    const IniWriteResult saved = m_services.pictureFits.save(slot, fit);
+    if (saved.ok || m_fitSaveFailed) {
+        m_fitSaveFailed = !saved.ok;
+        return;
+    }
+    m_fitSaveFailed = true;
+    m_services.messages.show(
+        QStringLiteral("How the picture fills slot %1 was not saved; it applies until Sleevit "
+                       "closes. %2")
+            .arg(slot == CoverSlot::A ? QLatin1Char('A') : QLatin1Char('B'))
+            .arg(saved.error),
+        QString(), MessageBox::Icon::Warning);
+}
+
+void Form1::previewFit_Change(int index, const PictureFit &fit)
+{
+    // The preview shows slot A first, then slot B when it is in use.
+    const CoverSlot slot = index == 0 ? CoverSlot::A : CoverSlot::B;
+    (slot == CoverSlot::A ? Image1 : Image2)->setFit(fit);
+    keepFit(slot, fit);
+}
+
 void Form1::mnuHelpIE_Click()
 {
     openAddress(helpPageAddress(m_services.folder), m_services.browser, m_services.messages);
@@ -454,12 +489,12 @@ void Form1::imgWebLink_Click()
 SlotInputs Form1::printSlot(CoverSlot slot) const
 {
     if (slot == CoverSlot::A)
-        return {txtLeftWidth->text(),      txtLeftHeight->text(), txtLeftX->text(),
-                txtLeftY->text(),          Image1->picture(),     chkRamLeft->isChecked(),
-                chkCirkelLeft->isChecked()};
-    return {txtRightWidth->text(),      txtRightHeight->text(), txtRightX->text(),
-            txtRightY->text(),          Image2->picture(),      chkRamRight->isChecked(),
-            chkCirkelRight->isChecked()};
+        return {txtLeftWidth->text(),       txtLeftHeight->text(), txtLeftX->text(),
+                txtLeftY->text(),           Image1->picture(),     chkRamLeft->isChecked(),
+                chkCirkelLeft->isChecked(), Image1->fit()};
+    return {txtRightWidth->text(),       txtRightHeight->text(), txtRightX->text(),
+            txtRightY->text(),           Image2->picture(),      chkRamRight->isChecked(),
+            chkCirkelRight->isChecked(), Image2->fit()};
 }
 
 void Form1::cmdLeftPrint_Click()

@@ -65,6 +65,10 @@ private:
     void Image2_Click();
     void Image1_Drop(const QString &path);
     void Image2_Drop(const QString &path);
+    // Keeps the slot's new picture fit for the next start.
+    void keepFit(CoverSlot slot, const PictureFit &fit);
+    // A fit chosen in the print preview, for the slot shown at that index there.
+    void previewFit_Change(int index, const PictureFit &fit);
     void mnuHelpIE_Click();
     void mnuAbout_Click();
     void imgWebLink_Click();
@@ -80,8 +84,10 @@ private:
         return new frmAbout(m_services);
     }};
     LoadOnDemand<PrintPreviewWindow> m_preview{[this] {
-        return new PrintPreviewWindow(m_services.dlgPrinter, m_services.printer,
-                                      m_services.messages);
+        auto *preview =
+            new PrintPreviewWindow(m_services.dlgPrinter, m_services.printer, m_services.messages);
+        connect(preview, &PrintPreviewWindow::fitChanged, this, &Form1::previewFit_Change);
+        return preview;
     }};
     LoadOnDemand<PrinterCalibrationWindow> m_calibration{[this] {
         return new PrinterCalibrationWindow(m_services.dlgPrinter, m_services.printer,
@@ -90,6 +96,8 @@ private:
     CoverCatalogue m_catalogue{QStringList()};
     CoverSelection m_coverSelection;
     std::map<QLineEdit *, EntryLimits> m_entryLimits;
+    // A fit that cannot be saved is told once, not at every arrow key, until one is saved again.
+    bool m_fitSaveFailed = false;
 
     QComboBox *cboLeft = nullptr;
     QComboBox *cboRight = nullptr;

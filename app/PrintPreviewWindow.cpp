@@ -1,6 +1,7 @@
 #include "app/PrintPreviewWindow.h"
 
 #include "app/PageView.h"
+#include "app/PreviewSlot.h"
 #include "core/PageRecorder.h"
 #include "core/PrintJob.h"
 #include "core/SlotRendering.h"
@@ -86,6 +87,19 @@ PrintPreviewWindow::PrintPreviewWindow(PrinterDialog &dialog, PrinterService &pr
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setAccessibleName(QStringLiteral("Page"));
     layout->addWidget(m_scroll, 1);
+    for (int index : {0, 1}) {
+        auto *slotView = new PreviewSlot(
+            QStringLiteral("Picture of slot %1 on the page").arg(QLatin1Char(char('A' + index))),
+            m_view);
+        slotView->hide();
+        connect(slotView, &PreviewSlot::fitMoving, this,
+                [this, index](const PictureFit &fit) { setFit(index, fit); });
+        connect(slotView, &PreviewSlot::fitChosen, this, [this, index](const PictureFit &fit) {
+            setFit(index, fit);
+            emit fitChanged(index, fit);
+        });
+        m_slotViews.append(slotView);
+    }
 
     connect(m_printButton, &QPushButton::clicked, this, &PrintPreviewWindow::print);
     connect(fitButton, &QPushButton::clicked, this, &PrintPreviewWindow::fitPage);
@@ -141,8 +155,31 @@ void PrintPreviewWindow::refresh()
     m_message->setVisible(!printable);
     m_printButton->setEnabled(printable);
     m_view->setPage(paper, calibration, printable ? page.page() : PageRenderer());
+    m_geometries = printable ? geometries : QList<SlotGeometry>();
     if (m_fitting)
         fitPage();
+    placeSlots();
+}
+
+void PrintPreviewWindow::placeSlots()
+{
+    for (int i = 0; i < m_slotViews.size(); ++i) {
+        PreviewSlot *slotView = m_slotViews.at(i);
+        slotView->setVisible(i < m_geometries.size());
+        if (i >= m_geometries.size())
+            continue;
+        const SlotGeometry &g = m_geometries.at(i);
+        const SlotInputs &slot = m_screenSlots.at(i);
+        slotView->setSlot(slot.fit, QSizeF(g.W, g.H), QSizeF(slot.picture.size()),
+                          m_view->viewRect(QRectF(g.X, g.Y, g.W, g.H)), m_view->zoom());
+    }
+}
+
+void PrintPreviewWindow::setFit(int index, const PictureFit &fit)
+{
+    m_slots[index].fit = fit;
+    m_screenSlots[index].fit = fit;
+    refresh();
 }
 
 void PrintPreviewWindow::fitPage()
@@ -174,6 +211,7 @@ void PrintPreviewWindow::zoomBy(double factor)
 void PrintPreviewWindow::setZoom(double pixelsPerTwip)
 {
     m_view->setZoom(std::clamp(pixelsPerTwip, minZoom, maxZoom));
+    placeSlots();
     const QScreen *screen = this->screen();
     const double realSize =
         screen ? screen->physicalDotsPerInch() / screen->devicePixelRatio() / 1440 : 96.0 / 1440;

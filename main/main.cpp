@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 #include "core/CalibrationStore.h"
+#include "core/PictureFitStore.h"
 #include "platform/DesktopBrowser.h"
 #include "platform/DetachedProcessStarter.h"
 #include "platform/ExecutableFolder.h"
@@ -60,8 +61,10 @@ int main(int argc, char *argv[])
     QtPrinterDialog dlgPrinter(printer);
     CalibrationStore calibrations(ini, settingsPlace);
     QtPrinterService printerService(printer, &calibrations);
-    const Services services{messages,        folder,   browser,    registry,       processes,
-                            dlgCommonDialog, pictures, dlgPrinter, printerService, calibrations};
+    PictureFitStore pictureFits(ini, settingsPlace);
+    const Services services{messages,       folder,          browser,    registry,
+                            processes,      dlgCommonDialog, pictures,   dlgPrinter,
+                            printerService, calibrations,    pictureFits};
 
     Form1 form(services, preferences);
     form.show();

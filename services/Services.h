@@ -5,6 +5,7 @@ class Browser;
 class CalibrationStore;
 class FileOpenDialog;
 class MessageBox;
+class PictureFitStore;
 class PictureLoader;
 class ProcessStarter;
 class ProgramFolder;
@@ -24,4 +25,5 @@ struct Services
     PrinterDialog &dlgPrinter;
     PrinterService &printer;
     CalibrationStore &calibrations;
+    PictureFitStore &pictureFits;
 };

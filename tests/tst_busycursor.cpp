@@ -88,10 +88,17 @@ void TestBusyCursor::pictureLoad()
     else
         loader.result.error = QStringLiteral("Unsupported image format");
     Services services = settings.services();
-    Services slow{
-        services.messages,  services.folder,          services.browser, services.registry,
-        services.processes, services.dlgCommonDialog, loader,           services.dlgPrinter,
-        services.printer,   services.calibrations};
+    Services slow{services.messages,
+                  services.folder,
+                  services.browser,
+                  services.registry,
+                  services.processes,
+                  services.dlgCommonDialog,
+                  loader,
+                  services.dlgPrinter,
+                  services.printer,
+                  services.calibrations,
+                  services.pictureFits};
     Form1 form(slow, settings.preferences());
     settings.fileDialog.answers << QStringLiteral("/pictures/photo.jpg");
     int cursorAtMessage = -2;

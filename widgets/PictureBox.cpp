@@ -1,5 +1,8 @@
 #include "widgets/PictureBox.h"
 
+#include "widgets/PictureFitMenu.h"
+
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -37,6 +40,16 @@ void PictureBox::setPicture(const QImage &picture)
                                                 Qt::SmoothTransformation)
                                : picture;
     m_preview = QPixmap::fromImage(preview);
+    if (m_fit.placement != PictureFit::centred) {
+        m_fit.centre();
+        emit fitChanged(m_fit);
+    }
+    update();
+}
+
+void PictureBox::setFit(const PictureFit &fit)
+{
+    m_fit = fit;
     update();
 }
 
@@ -44,7 +57,20 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), m_preview);
+    // The part of the picture its fit puts over the box, as the page shows it; the rest white.
+    const QRectF source = m_fit.sourceRect(QSizeF(size()), QSizeF(m_preview.size()));
+    if (source == QRectF(m_preview.rect())) {
+        painter.drawPixmap(rect(), m_preview);
+    } else {
+        const double scaleX = width() / source.width();
+        const double scaleY = height() / source.height();
+        painter.fillRect(rect(), Qt::white);
+        painter.setClipRect(rect());
+        painter.drawPixmap(QRectF(-source.x() * scaleX, -source.y() * scaleY,
+                                  m_preview.width() * scaleX, m_preview.height() * scaleY),
+                           m_preview, QRectF(m_preview.rect()));
+        painter.setClipping(false);
+    }
     if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);
@@ -65,7 +91,25 @@ void PictureBox::keyPressEvent(QKeyEvent *event)
         emit clicked();
         return;
     }
+    if (m_offersFit && asksForContextMenu(event)) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, rect().center(),
+                               mapToGlobal(rect().center()));
+        contextMenuEvent(&menu);
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+void PictureBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_offersFit) {
+        event->ignore();
+        return;
+    }
+    popUpPictureFitMenu(this, m_fit, event->globalPos(), [this](const PictureFit &fit) {
+        setFit(fit);
+        emit fitChanged(fit);
+    });
 }
 
 void PictureBox::dragEnterEvent(QDragEnterEvent *event)

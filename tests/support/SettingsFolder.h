@@ -2,6 +2,7 @@
 // A temporary program folder with a Sleevit.ini written from the test's own bytes, and the store
 // of user cover types loaded from it.
 #include "core/CalibrationStore.h"
+#include "core/PictureFitStore.h"
 #include "platform/IniFile.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/ProgramOrUserFolder.h"
@@ -48,8 +49,8 @@ public:
     LoadOnDemand<frmInstallning> &preferences() { return m_preferences; }
     Services services()
     {
-        return {messages,   m_folder, browser,    registry, processes,
-                fileDialog, pictures, dlgPrinter, printer,  m_calibrations};
+        return {messages, m_folder,   browser, registry,       processes,    fileDialog,
+                pictures, dlgPrinter, printer, m_calibrations, m_pictureFits};
     }
 
     RecordingMessageBox messages;
@@ -67,5 +68,6 @@ private:
     FixedFolder m_folder;
     ProgramOrUserFolder m_place;
     CalibrationStore m_calibrations{m_ini, m_place};
+    PictureFitStore m_pictureFits{m_ini, m_place};
     LoadOnDemand<frmInstallning> m_preferences;
 };
