@@ -47,6 +47,7 @@ public:
     }
 
     LoadOnDemand<frmInstallning> &preferences() { return m_preferences; }
+    PictureFitStore &pictureFits() { return m_pictureFits; }
     Services services()
     {
         return {messages, m_folder,   browser, registry,       processes,    fileDialog,
