@@ -2,6 +2,7 @@
 
 #include "app/PageView.h"
 #include "app/PreviewSlot.h"
+#include "core/Length.h"
 #include "core/PageRecorder.h"
 #include "core/PrintJob.h"
 #include "core/SlotRendering.h"
@@ -129,33 +130,27 @@ void PrintPreviewWindow::refresh()
     const QPageLayout paper = m_printer.pageLayout();
     const QString printerName = m_printer.printerName();
     const QTransform calibration = m_printer.calibration();
+    PageRecorder page;
+    const bool printable = PageComposition::fromSlots(m_screenSlots).composeOn(page) ==
+                           PageComposition::Result::Composed;
     m_paperLabel->setText(
         QStringLiteral("%1 on %2%3")
             .arg(paper.pageSize().name(),
                  printerName.isEmpty() ? QStringLiteral("Print to File (PDF)") : printerName,
                  calibration.isIdentity() ? QString() : QStringLiteral(", calibrated")));
 
-    // The print command's own steps: every slot measured before any is drawn, and a field that
-    // is not a number prints nothing.
-    QList<SlotGeometry> geometries;
-    for (const SlotInputs &slot : m_screenSlots) {
-        const std::optional<SlotGeometry> geometry = slot_measure(slot);
-        if (!geometry)
-            break;
-        geometries.append(*geometry);
-    }
-    PageRecorder page;
-    bool printable = geometries.size() == m_screenSlots.size();
-    for (qsizetype i = 0; printable && i < m_screenSlots.size(); ++i)
-        printable = slot_draw(m_screenSlots.at(i), geometries.at(i), page);
     m_message->setText(printable ? QString()
                                  : QStringLiteral("Nothing would print: a size or position field "
                                                   "does not hold a number. Correct it in the main "
                                                   "window and open the preview again."));
     m_message->setVisible(!printable);
     m_printButton->setEnabled(printable);
-    m_view->setPage(paper, calibration, printable ? page.page() : PageRenderer());
-    m_geometries = printable ? geometries : QList<SlotGeometry>();
+    m_view->setPage(paper, page.pageCalibrated() ? calibration : QTransform(),
+                    printable ? page.page() : PageRenderer());
+    // Where the slots lie, for their pictures to take the keyboard and the mouse there.
+    m_geometries.clear();
+    for (qsizetype i = 0; printable && i < m_screenSlots.size(); ++i)
+        m_geometries.append(*slot_measure(m_screenSlots.at(i)));
     if (m_fitting)
         fitPage();
     placeSlots();
@@ -170,8 +165,9 @@ void PrintPreviewWindow::placeSlots()
             continue;
         const SlotGeometry &g = m_geometries.at(i);
         const SlotInputs &slot = m_screenSlots.at(i);
-        slotView->setSlot(slot.fit, QSizeF(g.W, g.H), QSizeF(slot.picture.size()),
-                          m_view->viewRect(QRectF(g.X, g.Y, g.W, g.H)), m_view->zoom());
+        const QRectF twips(g.X.twips(), g.Y.twips(), g.W.twips(), g.H.twips());
+        slotView->setSlot(slot.fit, twips.size(), QSizeF(slot.picture.size()),
+                          m_view->viewRect(twips), m_view->zoom());
     }
 }
 
@@ -192,14 +188,20 @@ void PrintPreviewWindow::fitPage()
     setZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
 }
 
-void PrintPreviewWindow::realSize()
+// The zoom at which the page on the screen is as large as on paper.
+double PrintPreviewWindow::realSizeZoom() const
 {
-    m_fitting = false;
     const QScreen *screen = this->screen();
     // Window coordinates count logical pixels; the screen's physical size tells how many a real
     // inch holds.
     const double dpi = screen ? screen->physicalDotsPerInch() / screen->devicePixelRatio() : 96;
-    setZoom(dpi / 1440);
+    return Length::fromTwips(1).deviceUnits(dpi);
+}
+
+void PrintPreviewWindow::realSize()
+{
+    m_fitting = false;
+    setZoom(realSizeZoom());
 }
 
 void PrintPreviewWindow::zoomBy(double factor)
@@ -212,10 +214,7 @@ void PrintPreviewWindow::setZoom(double pixelsPerTwip)
 {
     m_view->setZoom(std::clamp(pixelsPerTwip, minZoom, maxZoom));
     placeSlots();
-    const QScreen *screen = this->screen();
-    const double realSize =
-        screen ? screen->physicalDotsPerInch() / screen->devicePixelRatio() / 1440 : 96.0 / 1440;
-    m_zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(100 * m_view->zoom() / realSize)));
+    m_zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(100 * m_view->zoom() / realSizeZoom())));
 }
 
 void PrintPreviewWindow::print()

@@ -244,7 +244,7 @@ void TestPageRenderer::pictureFit()
     const std::optional<SlotGeometry> geometry = slot_measure(slot, swedish);
     QVERIFY(geometry);
     slot.fit.movePicture(Length::fromMillimetres(movedRightMm), Length::fromMillimetres(0),
-                         QSizeF(geometry->W, geometry->H), slot.picture.size());
+                         QSizeF(geometry->W.twips(), geometry->H.twips()), slot.picture.size());
     PageRecorder printer;
     QVERIFY(slot_draw(slot, *geometry, printer));
 
