@@ -1,6 +1,7 @@
 #include "widgets/PictureBox.h"
 
 #include "widgets/PictureFitMenu.h"
+#include "widgets/ScreenCopy.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -35,11 +36,7 @@ PictureBox::PictureBox(QWidget *parent)
 void PictureBox::setPicture(const QImage &picture)
 {
     m_picture = picture;
-    const QImage preview = picture.width() > previewSide || picture.height() > previewSide
-                               ? picture.scaled(previewSide, previewSide, Qt::KeepAspectRatio,
-                                                Qt::SmoothTransformation)
-                               : picture;
-    m_preview = QPixmap::fromImage(preview);
+    m_preview = QPixmap::fromImage(screenCopy(picture, QSize(previewSide, previewSide)));
     if (m_fit.placement != PictureFit::centred) {
         m_fit.centre();
         emit fitChanged(m_fit);
