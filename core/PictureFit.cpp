@@ -22,8 +22,8 @@ bool drawable(const QSizeF &slotTwips, const QSizeF &pictureSize)
 // side that binds is the picture's own, exactly.
 QSizeF shownSize(PictureFit::Mode mode, const QSizeF &slotTwips, const QSizeF &pictureSize)
 {
-    const bool slotWider = slotTwips.width() * pictureSize.height() >
-                           slotTwips.height() * pictureSize.width();
+    const bool slotWider =
+        slotTwips.width() * pictureSize.height() > slotTwips.height() * pictureSize.width();
     const bool widthBinds = (mode == PictureFit::Mode::Fill) == slotWider;
     return widthBinds ? QSizeF(pictureSize.width(),
                                pictureSize.width() * slotTwips.height() / slotTwips.width())

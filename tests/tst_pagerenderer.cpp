@@ -3,6 +3,8 @@
 #include "core/PageRenderer.h"
 #include "core/SlotRendering.h"
 
+#include "support/PictureFiles.h"
+
 #include <QPainter>
 #include <QTest>
 
@@ -89,16 +91,6 @@ QList<std::pair<QChar, int>> runs(const QImage &image, Qt::Orientation along, in
             found.append({colour, i});
     }
     return found;
-}
-
-// A 4:3 photo, 800 x 600 pixels of red with a centred 200-pixel square of blue.
-QImage photoWithSquare()
-{
-    QImage picture(800, 600, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QPainter painter(&picture);
-    painter.fillRect(300, 200, 200, 200, Qt::blue);
-    return picture;
 }
 
 // The bounding rectangle, in millimetres on the paper, of the pixels that match, in an image of
@@ -239,7 +231,8 @@ void TestPageRenderer::pictureFit()
     QFETCH(QRectF, square);
     QFETCH(QRectF, picture);
 
-    SlotInputs slot{u"12"_s, u"12"_s, u"4"_s, u"1"_s, photoWithSquare(), false, false};
+    SlotInputs slot{u"12"_s, u"12"_s, u"4"_s, u"1"_s, PictureFiles::photoWithSquare(),
+                    false,   false};
     slot.fit.mode = mode;
     const std::optional<SlotGeometry> geometry = slot_measure(slot, swedish);
     QVERIFY(geometry);

@@ -1,18 +1,15 @@
 // The slots' picture fits kept in Sleevit.ini in a section of their own, through the real INI file
-// service, on files written by the program's Windows versions.
+// service, on files written by the program's Windows versions. A read-only program folder sends
+// them to the user's own copy, with the calibrations (tst_calibrationstore).
 #include "core/CalibrationStore.h"
 #include "core/PictureFitStore.h"
 #include "core/UserTypesFile.h"
 #include "platform/IniFile.h"
-#include "platform/ProgramOrUserFolder.h"
 #include "support/FixedPlace.h"
-#include "support/IsolatedRow.h"
 #include "support/SettingsFolder.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -41,7 +38,6 @@ private slots:
     void missingFileIsStretched();
     void sleevitKeepsItsEntries();
     void failedSave();
-    void readOnlyProgramFolderKeepsThemPerUser();
 };
 
 void TestPictureFitStore::keepsEveryOtherByte()
@@ -121,38 +117,6 @@ void TestPictureFitStore::failedSave()
     QVERIFY(!result.ok);
     QVERIFY2(result.error.contains(QStringLiteral("missing/Sleevit.ini")),
              qPrintable(result.error));
-}
-
-// An installed program's folder cannot be written: the fits go to the user's own copy of the
-// settings file, as the cover types do, and the program folder's file stays the packager's.
-void TestPictureFitStore::readOnlyProgramFolderKeepsThemPerUser()
-{
-    ISOLATE_ROW(RowNeed::OrdinaryUser);
-    SettingsFolder folder;
-    folder.write(windowsFile);
-    QTemporaryDir home;
-    const QString programFolder = folder.programFolder();
-    const QString userFolder = home.filePath(QStringLiteral("sleevit"));
-    QFile::setPermissions(folder.iniPath(), QFileDevice::ReadOwner);
-    QFile::setPermissions(programFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const auto unlock = qScopeGuard([&] {
-        QFile::setPermissions(programFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner);
-    });
-    if (QFileInfo(programFolder).isWritable())
-        QSKIP("Permissions do not stop this user");
-
-    IniFile ini;
-    const FixedFolder program(programFolder);
-    const ProgramOrUserFolder place(program, userFolder);
-    PictureFitStore store(ini, place);
-    QVERIFY(store.save(CoverSlot::A, filled).ok);
-
-    QCOMPARE(folder.read(), windowsFile);
-    QFile userFile(userFolder + QStringLiteral("/Sleevit.ini"));
-    QVERIFY(userFile.open(QIODevice::ReadOnly));
-    QCOMPARE(userFile.readAll(), windowsFile + "[Picture fit]\r\nSlotA=Fill,0.25,0.5\r\n");
-    QCOMPARE(store.find(CoverSlot::A), filled);
 }
 
 QTEST_MAIN(TestPictureFitStore)

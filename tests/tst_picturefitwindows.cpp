@@ -22,23 +22,13 @@ namespace {
 using Mode = PictureFit::Mode;
 enum class Opening { RightClick, MenuKey, ShiftF10 };
 
-// A 4:3 photo, 800 x 600 pixels of red with a centred 200-pixel square of blue.
-QImage photoWithSquare()
-{
-    QImage picture(800, 600, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QPainter painter(&picture);
-    painter.fillRect(300, 200, 200, 200, Qt::blue);
-    return picture;
-}
-
 SlotInputs frontInsert(const PictureFit &fit)
 {
     SlotInputs slot{QStringLiteral("12"),
                     QStringLiteral("12"),
                     QStringLiteral("4"),
                     QStringLiteral("1"),
-                    photoWithSquare(),
+                    PictureFiles::photoWithSquare(),
                     false,
                     false};
     slot.fit = fit;
@@ -297,7 +287,7 @@ void TestPictureFitWindows::mainWindowKeepsTheFit()
     SettingsFolder settings;
     Form1 form(settings.services(), settings.preferences());
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
-    image1->setPicture(photoWithSquare());
+    image1->setPicture(PictureFiles::photoWithSquare());
     pick(openMenu(image1, Opening::RightClick), QStringLiteral("Fill"));
 
     form.findChild<QAction *>(QStringLiteral("mnuPreview"))->trigger();
@@ -323,7 +313,8 @@ void TestPictureFitWindows::newPictureCentres()
 {
     QTemporaryDir pictures;
     const QString photo = pictures.filePath(QStringLiteral("photo.png"));
-    QVERIFY(PictureFiles::write(photo, PictureFiles::encoded(photoWithSquare(), "PNG")));
+    QVERIFY(
+        PictureFiles::write(photo, PictureFiles::encoded(PictureFiles::photoWithSquare(), "PNG")));
     SettingsFolder settings;
     QVERIFY(settings.pictureFits().save(CoverSlot::B, {Mode::Fill, QPointF(0, 1)}).ok);
     Form1 form(settings.services(), settings.preferences());
@@ -371,7 +362,7 @@ void TestPictureFitWindows::pictureBoxShowsThePage()
 
     PictureBox box;
     box.resize(180, 180); // a 12 cm slot on screen
-    box.setPicture(photoWithSquare());
+    box.setPicture(PictureFiles::photoWithSquare());
     box.setFit({mode, placement});
     const QImage shown = box.grab().toImage();
     const QRect blue = blueBounds(shown);
