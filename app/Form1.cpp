@@ -6,11 +6,11 @@
 #include "core/MakerInfo.h"
 #include "core/PictureFitStore.h"
 #include "core/PrintJob.h"
-#include "core/Twips.h"
 #include "services/MessageBox.h"
 #include "settings/frmInstallning.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/PictureBox.h"
+#include "widgets/Twips.h"
 #include "widgets/WindowBackground.h"
 #include "widgets/WindowHabits.h"
 
@@ -41,9 +41,12 @@ protected:
 };
 } // namespace
 
-Form1::Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences)
+Form1::Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences,
+             CalibrationStore &calibrations, PictureFitStore &pictureFits)
     : m_services(services)
     , m_preferences(preferences)
+    , m_calibrations(calibrations)
+    , m_pictureFits(pictureFits)
     , m_coverSelection(m_catalogue, [this](int n) { return m_preferences.loaded().coverType(n); })
 {
     setObjectName(QStringLiteral("Form1"));
@@ -145,8 +148,8 @@ void Form1::Form_Load()
     m_catalogue = CoverCatalogue(userNames);
 
     // Each slot's picture fills it as it did when the program last ran.
-    m_slotA.image->setFit(m_services.pictureFits.find(CoverSlot::A));
-    m_slotB.image->setFit(m_services.pictureFits.find(CoverSlot::B));
+    m_slotA.image->setFit(m_pictureFits.find(CoverSlot::A));
+    m_slotB.image->setFit(m_pictureFits.find(CoverSlot::B));
 
     m_slotA.combo->addItems(m_catalogue.names(CoverSlot::A));
     m_slotB.combo->addItems(m_catalogue.names(CoverSlot::B));
@@ -273,7 +276,7 @@ void Form1::Image_Drop(const SlotControls &slot, const QString &path)
 void Form1::keepFit(const SlotControls &slot, const PictureFit &fit)
 {
     const bool a = &slot == &m_slotA;
-    const IniWriteResult saved = m_services.pictureFits.save(a ? CoverSlot::A : CoverSlot::B, fit);
+    const IniWriteResult saved = m_pictureFits.save(a ? CoverSlot::A : CoverSlot::B, fit);
     if (saved.ok || m_fitSaveFailed) {
         m_fitSaveFailed = !saved.ok;
         return;

@@ -61,12 +61,11 @@ int main(int argc, char *argv[])
     QtPrinterDialog dlgPrinter(printer);
     CalibrationStore calibrations(ini, settingsPlace);
     QtPrinterService printerService(printer, &calibrations);
-    PictureFitStore pictureFits(ini, settingsPlace);
-    const Services services{messages,       folder,          browser,    registry,
-                            processes,      dlgCommonDialog, pictures,   dlgPrinter,
-                            printerService, calibrations,    pictureFits};
+    const Services services{messages,        folder,   browser,    registry,      processes,
+                            dlgCommonDialog, pictures, dlgPrinter, printerService};
 
-    Form1 form(services, preferences);
+    PictureFitStore pictureFits(ini, settingsPlace);
+    Form1 form(services, preferences, calibrations, pictureFits);
     form.show();
     return QApplication::exec();
 }

@@ -2,10 +2,8 @@
 // The platform services the windows use, made once at start-up and passed in, so tests can put
 // scripted fakes in their place.
 class Browser;
-class CalibrationStore;
 class FileOpenDialog;
 class MessageBox;
-class PictureFitStore;
 class PictureLoader;
 class ProcessStarter;
 class ProgramFolder;
@@ -24,6 +22,4 @@ struct Services
     PictureLoader &pictures;
     PrinterDialog &dlgPrinter;
     PrinterService &printer;
-    CalibrationStore &calibrations;
-    PictureFitStore &pictureFits;
 };

@@ -114,7 +114,8 @@ void TestEntryLimits::typing()
     QFETCH(QSize, preview);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     auto *edit = form.findChild<QLineEdit *>(field);
     QVERIFY(edit);
     const QString picture = field.startsWith(QLatin1String("txtLeft")) ? QStringLiteral("Image1")
@@ -180,7 +181,8 @@ void TestEntryLimits::setByTheProgram()
     QFETCH(int, previewSide);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     auto *edit = form.findChild<QLineEdit *>(field);
     QVERIFY(edit);
     QStringList seen;
@@ -280,7 +282,8 @@ void TestEntryLimits::typingWithTheFocus()
 
     QLocale::setDefault(QLocale(locale));
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto *edit = form.findChild<QLineEdit *>(field);

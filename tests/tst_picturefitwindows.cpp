@@ -144,7 +144,8 @@ void TestPictureFitWindows::menu()
     QFETCH(Opening, opening);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
     QWidget *target = image1;
     if (inPreview) {
@@ -285,7 +286,8 @@ void TestPictureFitWindows::previewDragStopsAtTheEdges()
 void TestPictureFitWindows::mainWindowKeepsTheFit()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
     image1->setPicture(PictureFiles::photoWithSquare());
     pick(openMenu(image1, Opening::RightClick), QStringLiteral("Fill"));
@@ -317,7 +319,8 @@ void TestPictureFitWindows::newPictureCentres()
         PictureFiles::write(photo, PictureFiles::encoded(PictureFiles::photoWithSquare(), "PNG")));
     SettingsFolder settings;
     QVERIFY(settings.pictureFits().save(CoverSlot::B, {Mode::Fill, QPointF(0, 1)}).ok);
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     auto *image2 = form.findChild<PictureBox *>(QStringLiteral("Image2"));
     QCOMPARE(image2->fit(), (PictureFit{Mode::Fill, QPointF(0, 1)}));
 
@@ -332,7 +335,8 @@ void TestPictureFitWindows::restoredAtStart()
 {
     SettingsFolder settings;
     settings.write("[Picture fit]\nSlotA=Fit,0.5,0.5\nSlotB=Fill,0.2,0.5\n");
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image1"))->fit().mode, Mode::Fit);
     QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image2"))->fit(),
              (PictureFit{Mode::Fill, QPointF(0.2, 0.5)}));

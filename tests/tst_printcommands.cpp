@@ -57,7 +57,8 @@ void TestPrintCommands::buttons()
     QFETCH(QStringList, operations);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     if (!uncheck.isEmpty())
         form.findChild<QCheckBox *>(uncheck)->setChecked(false);
     if (!check.isEmpty())

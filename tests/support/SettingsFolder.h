@@ -47,12 +47,13 @@ public:
     }
 
     LoadOnDemand<frmInstallning> &preferences() { return m_preferences; }
-    PictureFitStore &pictureFits() { return m_pictureFits; }
     Services services()
     {
-        return {messages, m_folder,   browser, registry,       processes,    fileDialog,
-                pictures, dlgPrinter, printer, m_calibrations, m_pictureFits};
+        return {messages,   m_folder, browser,    registry, processes,
+                fileDialog, pictures, dlgPrinter, printer};
     }
+    CalibrationStore &calibrations() { return m_calibrations; }
+    PictureFitStore &pictureFits() { return m_pictureFits; }
 
     RecordingMessageBox messages;
     FakeBrowser browser;
