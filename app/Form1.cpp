@@ -4,7 +4,9 @@
 #include "app/PictureSelection.h"
 #include "core/BrowserLaunch.h"
 #include "core/MakerInfo.h"
+#include "core/PictureFitStore.h"
 #include "core/PrintJob.h"
+#include "services/MessageBox.h"
 #include "settings/frmInstallning.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/PictureBox.h"
@@ -40,10 +42,11 @@ protected:
 } // namespace
 
 Form1::Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences,
-             CalibrationStore &calibrations)
+             CalibrationStore &calibrations, PictureFitStore &pictureFits)
     : m_services(services)
     , m_preferences(preferences)
     , m_calibrations(calibrations)
+    , m_pictureFits(pictureFits)
     , m_coverSelection(m_catalogue, [this](int n) { return m_preferences.loaded().coverType(n); })
 {
     setObjectName(QStringLiteral("Form1"));
@@ -144,6 +147,10 @@ void Form1::Form_Load()
         userNames << m_preferences.loaded().txtCoverTyp(n)->text();
     m_catalogue = CoverCatalogue(userNames);
 
+    // Each slot's picture fills it as it did when the program last ran.
+    m_slotA.image->setFit(m_pictureFits.find(CoverSlot::A));
+    m_slotB.image->setFit(m_pictureFits.find(CoverSlot::B));
+
     m_slotA.combo->addItems(m_catalogue.names(CoverSlot::A));
     m_slotB.combo->addItems(m_catalogue.names(CoverSlot::B));
     for (QComboBox *combo : {m_slotA.combo, m_slotB.combo}) {
@@ -214,6 +221,8 @@ void Form1::connectHandlers()
         connect(slot->image, &PictureBox::clicked, this, [this, slot] { Image_Click(*slot); });
         connect(slot->image, &PictureBox::fileDropped, this,
                 [this, slot](const QString &path) { Image_Drop(*slot, path); });
+        connect(slot->image, &PictureBox::fitChanged, this,
+                [this, slot](const PictureFit &fit) { keepFit(*slot, fit); });
     }
 }
 
@@ -268,6 +277,31 @@ void Form1::Image_Drop(const SlotControls &slot, const QString &path)
 void Form1::openPicture(CoverSlot slot, const QString &path)
 {
     Image_Drop(slot == CoverSlot::A ? m_slotA : m_slotB, path);
+}
+
+void Form1::keepFit(const SlotControls &slot, const PictureFit &fit)
+{
+    const bool a = &slot == &m_slotA;
+    const IniWriteResult saved = m_pictureFits.save(a ? CoverSlot::A : CoverSlot::B, fit);
+    if (saved.ok || m_fitSaveFailed) {
+        m_fitSaveFailed = !saved.ok;
+        return;
+    }
+    m_fitSaveFailed = true;
+    m_services.messages.show(
+        QStringLiteral("How the picture fills slot %1 was not saved; it applies until Sleevit "
+                       "closes. %2")
+            .arg(a ? QLatin1Char('A') : QLatin1Char('B'))
+            .arg(saved.error),
+        QString(), MessageBox::Icon::Warning);
+}
+
+void Form1::previewFit_Change(int index, const PictureFit &fit)
+{
+    // The preview shows slot A first, then slot B when it is in use.
+    const SlotControls &slot = index == 0 ? m_slotA : m_slotB;
+    slot.image->setFit(fit);
+    keepFit(slot, fit);
 }
 
 void Form1::mnuHelpIE_Click()

@@ -18,6 +18,7 @@
 #include <map>
 
 class CalibrationStore;
+class PictureFitStore;
 class frmInstallning;
 class PictureBox;
 class QFrame;
@@ -30,9 +31,9 @@ class Form1 : public QMainWindow
     Q_OBJECT
 public:
     // The settings file's stores come beside the platform services: the user cover types through
-    // the Preferences window, and the printer calibrations.
+    // the Preferences window, the printer calibrations and the slots' picture fits.
     Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences,
-          CalibrationStore &calibrations);
+          CalibrationStore &calibrations, PictureFitStore &pictureFits);
     ~Form1() override;
 
     const CoverCatalogue &catalogue() const { return m_catalogue; }
@@ -67,6 +68,10 @@ private:
     void Image_Click(const SlotControls &slot);
     // Image1_Drop and Image2_Drop: a picture file dropped on the slot's picture.
     void Image_Drop(const SlotControls &slot, const QString &path);
+    // Keeps the slot's new picture fit for the next start.
+    void keepFit(const SlotControls &slot, const PictureFit &fit);
+    // A fit chosen in the print preview, for the slot shown at that index there.
+    void previewFit_Change(int index, const PictureFit &fit);
     void mnuHelpIE_Click();
     void mnuAbout_Click();
     void imgWebLink_Click();
@@ -78,12 +83,15 @@ private:
     Services m_services;
     LoadOnDemand<frmInstallning> &m_preferences;
     CalibrationStore &m_calibrations;
+    PictureFitStore &m_pictureFits;
     LoadOnDemand<frmAbout> m_about{[this] {
         return new frmAbout(m_services);
     }};
     LoadOnDemand<PrintPreviewWindow> m_preview{[this] {
-        return new PrintPreviewWindow(m_services.dlgPrinter, m_services.printer,
-                                      m_services.messages);
+        auto *preview =
+            new PrintPreviewWindow(m_services.dlgPrinter, m_services.printer, m_services.messages);
+        connect(preview, &PrintPreviewWindow::fitChanged, this, &Form1::previewFit_Change);
+        return preview;
     }};
     LoadOnDemand<PrinterCalibrationWindow> m_calibration{[this] {
         return new PrinterCalibrationWindow(m_services.dlgPrinter, m_services.printer,
@@ -92,6 +100,8 @@ private:
     CoverCatalogue m_catalogue{QStringList()};
     CoverSelection m_coverSelection;
     std::map<QLineEdit *, EntryLimits> m_entryLimits;
+    // A fit that cannot be saved is told once, not at every arrow key, until one is saved again.
+    bool m_fitSaveFailed = false;
 
     // Slot A (the "Left" controls, Image1, cmdLeftPrint) and slot B (the "Right" controls,
     // Image2, cmdRightPrint).

@@ -33,6 +33,13 @@ QSizeF PageView::paperTwips() const
     return ::paperTwips(m_paper);
 }
 
+QRect PageView::viewRect(const QRectF &twips) const
+{
+    const QTransform twipsToView = QTransform::fromScale(m_pixelsPerTwip, m_pixelsPerTwip) *
+                                   QTransform::fromTranslate(border, border);
+    return twipsToView.mapRect(twips).toAlignedRect();
+}
+
 QSize PageView::sizeHint() const
 {
     return (paperTwips() * m_pixelsPerTwip).toSize() + QSize(2 * border, 2 * border);

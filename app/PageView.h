@@ -21,6 +21,8 @@ public:
     void setZoom(double pixelsPerTwip);
     double zoom() const { return m_pixelsPerTwip; }
     QSizeF paperTwips() const;
+    // Where a rectangle of the page (twips) lands in the view.
+    QRect viewRect(const QRectF &twips) const;
 
     // Paints the page on any painter at the zoom given, the paper's corner at the origin.
     void paintPage(QPainter *painter, double pixelsPerTwip) const;

@@ -1,9 +1,11 @@
 #include "app/PrintPreviewWindow.h"
 
 #include "app/PageView.h"
+#include "app/PreviewSlot.h"
 #include "core/Length.h"
 #include "core/PageRecorder.h"
 #include "core/PrintJob.h"
+#include "core/SlotRendering.h"
 #include "services/MessageBox.h"
 #include "services/PrinterDialog.h"
 #include "services/PrinterService.h"
@@ -73,6 +75,19 @@ PrintPreviewWindow::PrintPreviewWindow(PrinterDialog &dialog, PrinterService &pr
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setAccessibleName(QStringLiteral("Page"));
     layout->addWidget(m_scroll, 1);
+    for (int index : {0, 1}) {
+        auto *slotView = new PreviewSlot(
+            QStringLiteral("Picture of slot %1 on the page").arg(QLatin1Char(char('A' + index))),
+            m_view);
+        slotView->hide();
+        connect(slotView, &PreviewSlot::fitMoving, this,
+                [this, index](const PictureFit &fit) { setFit(index, fit); });
+        connect(slotView, &PreviewSlot::fitChosen, this, [this, index](const PictureFit &fit) {
+            setFit(index, fit);
+            emit fitChanged(index, fit);
+        });
+        m_slotViews.append(slotView);
+    }
 
     connect(m_printButton, &QPushButton::clicked, this, &PrintPreviewWindow::print);
     connect(fitButton, &QPushButton::clicked, this, &PrintPreviewWindow::fitPage);
@@ -119,8 +134,35 @@ void PrintPreviewWindow::refresh()
     m_printButton->setEnabled(printable);
     m_view->setPage(paper, page.pageCalibrated() ? calibration : QTransform(),
                     printable ? page.page() : PageRenderer());
+    // Where the slots lie, for their pictures to take the keyboard and the mouse there.
+    m_geometries.clear();
+    for (qsizetype i = 0; printable && i < m_screenSlots.size(); ++i)
+        m_geometries.append(*slot_measure(m_screenSlots.at(i)));
     if (m_fitting)
         fitPage();
+    placeSlots();
+}
+
+void PrintPreviewWindow::placeSlots()
+{
+    for (int i = 0; i < m_slotViews.size(); ++i) {
+        PreviewSlot *slotView = m_slotViews.at(i);
+        slotView->setVisible(i < m_geometries.size());
+        if (i >= m_geometries.size())
+            continue;
+        const SlotGeometry &g = m_geometries.at(i);
+        const SlotInputs &slot = m_screenSlots.at(i);
+        const QRectF twips(g.X.twips(), g.Y.twips(), g.W.twips(), g.H.twips());
+        slotView->setSlot(slot.fit, twips.size(), QSizeF(slot.picture.size()),
+                          m_view->viewRect(twips), m_view->zoom());
+    }
+}
+
+void PrintPreviewWindow::setFit(int index, const PictureFit &fit)
+{
+    m_slots[index].fit = fit;
+    m_screenSlots[index].fit = fit;
+    refresh();
 }
 
 void PrintPreviewWindow::fitPage()
@@ -158,6 +200,7 @@ void PrintPreviewWindow::zoomBy(double factor)
 void PrintPreviewWindow::setZoom(double pixelsPerTwip)
 {
     m_view->setZoom(std::clamp(pixelsPerTwip, minZoom, maxZoom));
+    placeSlots();
     m_zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(100 * m_view->zoom() / realSizeZoom())));
 }
 

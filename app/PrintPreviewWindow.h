@@ -1,9 +1,11 @@
 #pragma once
+#include "core/SlotGeometry.h"
 #include "core/SlotInputs.h"
 #include "widgets/WindowLife.h"
 
 class MessageBox;
 class PageView;
+class PreviewSlot;
 class PrinterDialog;
 class PrinterService;
 class QLabel;
@@ -13,7 +15,8 @@ class QScrollArea;
 // The page that Print (A+B) would print now, as it will come out of the printer last confirmed:
 // on its paper, with what it cannot reach shaded and, when it is calibrated, as its calibration
 // says it lands. Zoom, and a Print button that prints exactly what is shown. The
-// pictures are shown from screen-sized copies; Print uses the full pictures.
+// pictures are shown from screen-sized copies; Print uses the full pictures. Each slot's picture
+// fit can be chosen on the page, and a filled picture moved there.
 class PrintPreviewWindow : public LoadableWindow
 {
     Q_OBJECT
@@ -24,6 +27,13 @@ public:
     void showSlots(const QList<SlotInputs> &printSlots);
 
     PageView *pageView() const { return m_view; }
+    // The picture of the slot shown at that index (0 is the first slot shown), as it takes the
+    // keyboard and the mouse.
+    PreviewSlot *slotView(int index) const { return m_slotViews.value(index); }
+
+signals:
+    // The slot shown at that index has a new fit.
+    void fitChanged(int index, const PictureFit &fit);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -37,12 +47,17 @@ private:
     void zoomBy(double factor);
     void setZoom(double pixelsPerTwip);
     void print();
+    void placeSlots();
+    void setFit(int index, const PictureFit &fit);
 
     PrinterDialog &m_dialog;
     PrinterService &m_printer;
     MessageBox &m_messages;
     QList<SlotInputs> m_slots;
     QList<SlotInputs> m_screenSlots;
+    // Where the slots lie on the page, when all of them could be measured.
+    QList<SlotGeometry> m_geometries;
+    QList<PreviewSlot *> m_slotViews;
     bool m_fitting = true;
 
     QLabel *m_paperLabel = nullptr;

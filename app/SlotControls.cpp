@@ -31,6 +31,7 @@ SlotControls SlotControls::build(const Form1Layout::SlotLayout &s, QWidget *clie
     c.image = place(new PictureBox(client), name(s.names.image), s.image);
     c.image->setPicture(QImage(QStringLiteral(":/placeholder.jpg")));
     c.image->setTakesFileDrops(true);
+    c.image->setOffersFit(true);
     c.image->setAccessibleName(
         QStringLiteral("Picture of %1, click to choose a picture").arg(slotName));
 
@@ -84,8 +85,8 @@ SlotControls SlotControls::build(const Form1Layout::SlotLayout &s, QWidget *clie
 
 SlotInputs SlotControls::inputs() const
 {
-    return {width->text(),    height->text(),   x->text(),          y->text(),
-            image->picture(), ram->isChecked(), cirkel->isChecked()};
+    return {width->text(),    height->text(),   x->text(),           y->text(),
+            image->picture(), ram->isChecked(), cirkel->isChecked(), image->fit()};
 }
 
 void SlotControls::setInUse(bool inUse)

@@ -1,5 +1,6 @@
 #include "core/CalibrationStore.h"
 
+#include "core/SectionEntry.h"
 #include "core/UserTypesFile.h"
 
 #include <QUrl>
@@ -54,17 +55,9 @@ std::optional<PrinterCalibration> CalibrationStore::find(const QString &printerN
 IniWriteResult CalibrationStore::save(const QString &printerName,
                                       const PrinterCalibration &calibration)
 {
-    // The other printers keep their entries and their order; this one's goes last.
-    QString block;
-    for (const IniEntry &entry :
-         m_ini.readSection(m_place.readPath(UserTypesFile::fileName), section)) {
-        if (!sameName(printerNameOf(entry.key), printerName))
-            block += entry.key + QLatin1Char('=') + entry.value + QChar(0);
-    }
-    block += keyFor(printerName) + QLatin1Char('=') + calibration.toIniValue() + QChar(0);
-    return m_place.save(UserTypesFile::fileName, [&](const QString &path) {
-        return m_ini.replaceSection(path, section, block);
-    });
+    return saveSectionEntry(
+        m_ini, m_place, section, keyFor(printerName), calibration.toIniValue(),
+        [&](const QString &storedKey) { return sameName(printerNameOf(storedKey), printerName); });
 }
 
 IniWriteResult CalibrationStore::remove(const QString &printerName)

@@ -14,9 +14,23 @@ bool PageRecorder::setDrawingSetting(int value)
 bool PageRecorder::drawPicture(const QImage &picture, float x, float y, double width, double height)
 {
     if (picture.isNull())
-        return fail(QStringLiteral("The slot has no picture to print."));
+        return noPicture();
     m_page.addPicture(picture, QRectF(x, y, width, height));
     return true;
+}
+
+bool PageRecorder::drawPicturePart(const QImage &picture, float x, float y, double width,
+                                   double height, const QRectF &source)
+{
+    if (picture.isNull())
+        return noPicture();
+    m_page.addPicturePart(picture, source, QRectF(x, y, width, height));
+    return true;
+}
+
+bool PageRecorder::noPicture()
+{
+    return fail(QStringLiteral("The slot has no picture to print."));
 }
 
 bool PageRecorder::drawBox(float x1, float y1, float x2, float y2, int colour)

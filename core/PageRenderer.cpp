@@ -32,6 +32,12 @@ void PageRenderer::addPicture(const QImage &picture, const QRectF &twips)
         {Drawing::Kind::Picture, twips, opaque(picture), {}, LosslessPicture::isMarked(picture)});
 }
 
+void PageRenderer::addPicturePart(const QImage &picture, const QRectF &source, const QRectF &twips)
+{
+    m_drawings.append({Drawing::Kind::Picture, twips, opaque(picture), {},
+                       LosslessPicture::isMarked(picture), source});
+}
+
 void PageRenderer::addBox(const QPointF &corner, const QPointF &oppositeCorner, int colour)
 {
     m_drawings.append({Drawing::Kind::Box,
@@ -52,6 +58,29 @@ void PageRenderer::addTestSheet()
     m_drawings.append({Drawing::Kind::TestSheet, {}, {}, {}});
 }
 
+void PageRenderer::paintPicturePart(QPainter *painter, const Drawing &drawing)
+{
+    const QRectF &target = drawing.rect;
+    const QRectF &source = drawing.source;
+    const QRectF whole(drawing.picture.rect());
+    painter->save();
+    painter->setClipRect(target, Qt::IntersectClip);
+    if (!whole.contains(source))
+        painter->fillRect(target, Qt::white);
+    // Whole pixels, so that every output (a PDF takes whole pixels only) draws the same; the part
+    // of a pixel beyond the rectangle is clipped away.
+    const QRect pixels = source.intersected(whole).toAlignedRect();
+    if (!pixels.isEmpty()) {
+        const double scaleX = target.width() / source.width();
+        const double scaleY = target.height() / source.height();
+        const QRectF to(target.x() + (pixels.x() - source.x()) * scaleX,
+                        target.y() + (pixels.y() - source.y()) * scaleY, pixels.width() * scaleX,
+                        pixels.height() * scaleY);
+        painter->drawImage(to, drawing.picture, QRectF(pixels));
+    }
+    painter->restore();
+}
+
 void PageRenderer::paint(QPainter *painter, const QSizeF &paperTwips,
                          const QTransform &twipsToDevice) const
 {
@@ -63,7 +92,10 @@ void PageRenderer::paint(QPainter *painter, const QSizeF &paperTwips,
         case Drawing::Kind::Picture:
             // Otherwise a PDF gets every picture as JPEG, which blurs line art and text.
             painter->setRenderHint(QPainter::LosslessImageRendering, drawing.lossless);
-            painter->drawImage(drawing.rect, drawing.picture);
+            if (drawing.source.isEmpty())
+                painter->drawImage(drawing.rect, drawing.picture);
+            else
+                paintPicturePart(painter, drawing);
             break;
         case Drawing::Kind::Box:
         case Drawing::Kind::Circle: {

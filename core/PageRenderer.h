@@ -22,6 +22,10 @@ public:
 
     // The whole picture scaled to fill the rectangle, its aspect ratio not kept, opaque.
     void addPicture(const QImage &picture, const QRectF &twips);
+    // The part source (pixels) of the picture scaled to fill the rectangle, opaque; where source
+    // reaches beyond the picture, white. Only the picture's pixels that show are drawn, at their
+    // own density, and nothing lands outside the rectangle.
+    void addPicturePart(const QImage &picture, const QRectF &source, const QRectF &twips);
     // An unfilled rectangle outline between two opposite corners; colour is 0xRRGGBB.
     void addBox(const QPointF &corner, const QPointF &oppositeCorner, int colour);
     // A full, unfilled circle outline in black.
@@ -41,7 +45,10 @@ private:
         QImage picture;
         QColor colour;
         bool lossless = false; // a picture from a lossless file
+        QRectF source = {}; // pixels of a picture part; empty for the whole picture
     };
+
+    static void paintPicturePart(QPainter *painter, const Drawing &drawing);
 
     QList<Drawing> m_drawings;
 };

@@ -1,9 +1,12 @@
 #pragma once
+#include "core/PictureFit.h"
+
 #include <QImage>
 #include <QString>
 
 // What one print slot holds at the moment a print command runs: the four centimetre fields as
-// typed, the slot's full-resolution picture, and its frame and circle boxes.
+// typed, the slot's full-resolution picture, its frame and circle boxes, and how its picture fills
+// it.
 struct SlotInputs
 {
     QString width;
@@ -13,4 +16,5 @@ struct SlotInputs
     QImage picture;
     bool frame = false;
     bool circle = false;
+    PictureFit fit = {};
 };

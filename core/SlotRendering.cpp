@@ -34,7 +34,17 @@ bool slot_draw(const SlotInputs &slot, const SlotGeometry &g, PrinterService &pr
     };
     if (!printer.setDrawingSetting(twipsUnit))
         return false;
-    if (!printer.drawPicture(slot.picture, f(g.X), f(g.Y), g.W.twips(), g.H.twips()))
+    // A picture drawn whole (stretched, or filling a slot of its own proportions) goes as it
+    // always did; a filled or fitted one as the part of it, or beyond it, that its fit puts over
+    // the slot.
+    const QRectF source =
+        slot.fit.sourceRect(QSizeF(g.W.twips(), g.H.twips()), slot.picture.size());
+    const bool drawn =
+        source == QRectF(slot.picture.rect())
+            ? printer.drawPicture(slot.picture, f(g.X), f(g.Y), g.W.twips(), g.H.twips())
+            : printer.drawPicturePart(slot.picture, f(g.X), f(g.Y), g.W.twips(), g.H.twips(),
+                                      source);
+    if (!drawn)
         return false;
     if (slot.frame &&
         !printer.drawBox(f(g.X - frameOutset), f(g.Y - frameOutset), f(g.right() + frameOutset),

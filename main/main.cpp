@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "core/CalibrationStore.h"
 #include "core/CommandLine.h"
+#include "core/PictureFitStore.h"
 #include "platform/DesktopBrowser.h"
 #include "platform/DetachedProcessStarter.h"
 #include "platform/ExecutableFolder.h"
@@ -105,7 +106,8 @@ int main(int argc, char *argv[])
     const Services services{messages,        folder,   browser,    registry,      processes,
                             dlgCommonDialog, pictures, dlgPrinter, printerService};
 
-    Form1 form(services, preferences, calibrations);
+    PictureFitStore pictureFits(ini, settingsPlace);
+    Form1 form(services, preferences, calibrations, pictureFits);
     form.show();
     // Loaded once the window is up, so a picture that fails is reported over it. A name relative
     // to the folder the program started in stays that file when the dialog moves elsewhere.

@@ -33,6 +33,12 @@ bool QtPrinterService::drawPicture(const QImage &picture, float x, float y, doub
     return m_page.drawPicture(picture, x, y, width, height);
 }
 
+bool QtPrinterService::drawPicturePart(const QImage &picture, float x, float y, double width,
+                                       double height, const QRectF &source)
+{
+    return m_page.drawPicturePart(picture, x, y, width, height, source);
+}
+
 bool QtPrinterService::drawBox(float x1, float y1, float x2, float y2, int colour)
 {
     return m_page.drawBox(x1, y1, x2, y2, colour);

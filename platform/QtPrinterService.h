@@ -23,6 +23,8 @@ public:
 
     bool setDrawingSetting(int value) override;
     bool drawPicture(const QImage &picture, float x, float y, double width, double height) override;
+    bool drawPicturePart(const QImage &picture, float x, float y, double width, double height,
+                         const QRectF &source) override;
     bool drawBox(float x1, float y1, float x2, float y2, int colour) override;
     bool drawCircle(float centreX, float centreY, float radius) override;
     bool drawTestSheet() override;

@@ -16,6 +16,11 @@ public:
     // The whole picture scaled to fill the rectangle, its aspect ratio not kept, opaque.
     virtual bool drawPicture(const QImage &picture, float x, float y, double width,
                              double height) = 0;
+    // The part source (in the picture's pixels) of the picture, scaled to fill the rectangle,
+    // opaque. Where source reaches beyond the picture the rectangle is white; nothing is drawn
+    // outside the rectangle.
+    virtual bool drawPicturePart(const QImage &picture, float x, float y, double width,
+                                 double height, const QRectF &source) = 0;
     // An unfilled rectangle outline between two opposite corners; colour is 0xRRGGBB.
     virtual bool drawBox(float x1, float y1, float x2, float y2, int colour) = 0;
     // A full, unfilled circle outline in black.

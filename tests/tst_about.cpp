@@ -138,7 +138,8 @@ void TestAbout::tabOrder()
 
 void TestAbout::oneModelessWindow()
 {
-    Form1 form(m_settings->services(), m_settings->preferences(), m_settings->calibrations());
+    Form1 form(m_settings->services(), m_settings->preferences(), m_settings->calibrations(),
+               m_settings->pictureFits());
     form.show();
     auto *mnuAbout = form.findChild<QAction *>(QStringLiteral("mnuAbout"));
     mnuAbout->trigger();

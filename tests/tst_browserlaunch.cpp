@@ -148,7 +148,8 @@ void TestBrowserLaunch::helpPageNamesEveryFileMenuItem()
     QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.errorString()));
     const QString help = QString::fromUtf8(page.readAll());
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     const auto *file = form.findChild<QMenu *>(QStringLiteral("mnuFile"));
     QVERIFY(file);
     QStringList captions;
@@ -182,7 +183,8 @@ void TestBrowserLaunch::everyClickOpensANewBrowser()
     QFETCH(bool, helpPage);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     for (int click = 0; click < 3; ++click)
         perform(form, action);
 
@@ -215,7 +217,8 @@ void TestBrowserLaunch::noBrowserGivesOneMessagePerClick()
 
     SettingsFolder settings;
     settings.browser.failAt = failAt;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     for (int click = 1; click <= 3; ++click) {
         perform(form, action);
         QCOMPARE(settings.messages.shown.size(), click);

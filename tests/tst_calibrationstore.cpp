@@ -1,6 +1,7 @@
 // Printer calibrations kept in Sleevit.ini beside the user cover types, through the real INI file
 // service, on files written by the program's Windows versions.
 #include "core/CalibrationStore.h"
+#include "core/PictureFitStore.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramOrUserFolder.h"
 #include "support/FixedPlace.h"
@@ -187,8 +188,9 @@ void TestCalibrationStore::failedSave()
              qPrintable(result.error));
 }
 
-// An installed program's folder cannot be written: calibrations go to the user's own copy of the
-// settings file, as the cover types do, and the program folder's file stays the packager's.
+// An installed program's folder cannot be written: calibrations and the slots' picture fits go to
+// the user's own copy of the settings file, as the cover types do, and the program folder's file
+// stays the packager's.
 void TestCalibrationStore::readOnlyProgramFolderKeepsThemPerUser()
 {
     ISOLATE_ROW(RowNeed::OrdinaryUser);
@@ -211,12 +213,17 @@ void TestCalibrationStore::readOnlyProgramFolderKeepsThemPerUser()
     const ProgramOrUserFolder place(program, userFolder);
     CalibrationStore store(ini, place);
     QVERIFY(store.save(QStringLiteral("Office"), shifted).ok);
+    PictureFitStore fits(ini, place);
+    const PictureFit filled{PictureFit::Mode::Fill, QPointF(0.25, 0.5)};
+    QVERIFY(fits.save(CoverSlot::A, filled).ok);
 
     QCOMPARE(folder.read(), windowsFile);
     QFile userFile(userFolder + QStringLiteral("/Sleevit.ini"));
     QVERIFY(userFile.open(QIODevice::ReadOnly));
-    QCOMPARE(userFile.readAll(), windowsFile + "[Printers]\r\nOffice=1.3,-0.8,99.5,99.5\r\n");
+    QCOMPARE(userFile.readAll(), windowsFile + "[Printers]\r\nOffice=1.3,-0.8,99.5,99.5\r\n"
+                                               "[Picture fit]\r\nSlotA=Fill,0.25,0.5\r\n");
     QCOMPARE(store.find(QStringLiteral("Office")), shifted);
+    QCOMPARE(fits.find(CoverSlot::A), filled);
 }
 
 QTEST_MAIN(TestCalibrationStore)

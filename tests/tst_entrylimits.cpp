@@ -117,7 +117,8 @@ void TestEntryLimits::typing()
     QFETCH(QSize, preview);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     auto *edit = form.findChild<QLineEdit *>(field);
     QVERIFY(edit);
     const QString picture = field.startsWith(QLatin1String("txtLeft")) ? QStringLiteral("Image1")
@@ -183,7 +184,8 @@ void TestEntryLimits::setByTheProgram()
     QFETCH(int, previewSide);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     auto *edit = form.findChild<QLineEdit *>(field);
     QVERIFY(edit);
     QStringList seen;
@@ -283,7 +285,8 @@ void TestEntryLimits::typingWithTheFocus()
 
     QLocale::setDefault(QLocale(locale));
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto *edit = form.findChild<QLineEdit *>(field);
@@ -328,7 +331,8 @@ void TestEntryLimits::typingWithTheFocus()
 void TestEntryLimits::untouchedFieldsStayAsTheyAre()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const QList<QLineEdit *> fields = form.findChildren<QLineEdit *>(

@@ -72,7 +72,8 @@ void TestLayout::captionsFullyVisible()
 
     QLocale::setDefault(QLocale(locale));
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     frmAbout about(settings.services());
     QWidget *shown = &form;
     if (window == QLatin1String("frmInstallning"))

@@ -1,6 +1,9 @@
+#include "core/Length.h"
 #include "core/PageRecorder.h"
 #include "core/PageRenderer.h"
 #include "core/SlotRendering.h"
+
+#include "support/PictureFiles.h"
 
 #include <QPainter>
 #include <QTest>
@@ -89,7 +92,27 @@ QList<std::pair<QChar, int>> runs(const QImage &image, Qt::Orientation along, in
     }
     return found;
 }
+
+// The bounding rectangle, in millimetres on the paper, of the pixels that match, in an image of
+// the paper from `corner` (mm) on at `resolution` dots per inch.
+QRectF boundsMillimetres(const QImage &image, const std::function<bool(QRgb)> &matches,
+                         const QPointF &corner, double resolution)
+{
+    QRect found;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (matches(line[x]))
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    const double mmPerPixel = Length::millimetresPerInch / resolution;
+    return QRectF(corner + QPointF(found.topLeft()) * mmPerPixel,
+                  QSizeF(found.size()) * mmPerPixel);
+}
 } // namespace
+
+Q_DECLARE_METATYPE(PictureFit::Mode)
 
 class TestPageRenderer : public QObject
 {
@@ -98,6 +121,8 @@ private slots:
     void edges_data();
     void edges();
     void pixelsPerTwipFollowTheResolution();
+    void pictureFit_data();
+    void pictureFit();
 };
 
 // Expected runs are written out in pixels at 300 dpi (4.8 twips a pixel) from the fields: slot A's
@@ -172,6 +197,86 @@ void TestPageRenderer::pixelsPerTwipFollowTheResolution()
 {
     QCOMPARE(PageRenderer::twipsToDevice(300, 300).map(QPointF(1440, 2880)), QPointF(300, 600));
     QCOMPARE(PageRenderer::twipsToDevice(600, 1200).map(QPointF(1440, 1440)), QPointF(600, 1200));
+}
+
+// A 4:3 photo in a 12 x 12 cm slot at (4, 1) cm, each way it can fill the slot: where its square
+// and the picture itself land on the paper, in millimetres.
+void TestPageRenderer::pictureFit_data()
+{
+    QTest::addColumn<PictureFit::Mode>("mode");
+    QTest::addColumn<double>("movedRightMm");
+    QTest::addColumn<QRectF>("square");
+    QTest::addColumn<QRectF>("picture");
+
+    const QRectF slot(40, 10, 120, 120);
+    QTest::newRow("stretch: the square 30 x 40 mm")
+        << PictureFit::Mode::Stretch << 0.0 << QRectF(85, 50, 30, 40) << slot;
+    QTest::newRow("fill: the square 40 x 40 mm, the slot covered")
+        << PictureFit::Mode::Fill << 0.0 << QRectF(80, 50, 40, 40) << slot;
+    QTest::newRow("fill moved 10 mm right")
+        << PictureFit::Mode::Fill << 10.0 << QRectF(90, 50, 40, 40) << slot;
+    // Half a pixel of the photo: the part drawn starts inside a pixel of it.
+    QTest::newRow("fill moved 0.5 mm right")
+        << PictureFit::Mode::Fill << 0.5 << QRectF(80.5, 50, 40, 40) << slot;
+    QTest::newRow("fill moved 30 mm right stops at the picture's left edge")
+        << PictureFit::Mode::Fill << 30.0 << QRectF(100, 50, 40, 40) << slot;
+    QTest::newRow("fit: the square 30 x 30 mm, the picture 120 x 90 mm")
+        << PictureFit::Mode::Fit << 0.0 << QRectF(85, 55, 30, 30) << QRectF(40, 25, 120, 90);
+}
+
+void TestPageRenderer::pictureFit()
+{
+    QFETCH(PictureFit::Mode, mode);
+    QFETCH(double, movedRightMm);
+    QFETCH(QRectF, square);
+    QFETCH(QRectF, picture);
+
+    SlotInputs slot{u"12"_s, u"12"_s, u"4"_s, u"1"_s, PictureFiles::photoWithSquare(),
+                    false,   false};
+    slot.fit.mode = mode;
+    const std::optional<SlotGeometry> geometry = slot_measure(slot, swedish);
+    QVERIFY(geometry);
+    slot.fit.movePicture(Length::fromMillimetres(movedRightMm), Length::fromMillimetres(0),
+                         QSizeF(geometry->W.twips(), geometry->H.twips()), slot.picture.size());
+    PageRecorder printer;
+    QVERIFY(slot_draw(slot, *geometry, printer));
+
+    // The paper from (30, 0) mm to (170, 140) mm, around the slot, at 600 dpi: a pixel is
+    // 0.042 mm, closer than the 0.05 mm the slot's edges must keep.
+    constexpr double fine = 600;
+    const QPointF corner(30, 0);
+    QImage image(qRound(140 / 25.4 * fine), qRound(140 / 25.4 * fine), QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QPainter painter(&image);
+    painter.translate(-corner * fine / 25.4);
+    printer.page().paint(&painter, a4, PageRenderer::twipsToDevice(fine, fine));
+    painter.end();
+
+    const double pixel = 25.4 / fine;
+    auto compareRect = [pixel](const QRectF &found, const QRectF &expected) {
+        return qAbs(found.left() - expected.left()) <= pixel &&
+               qAbs(found.top() - expected.top()) <= pixel &&
+               qAbs(found.right() - expected.right()) <= pixel &&
+               qAbs(found.bottom() - expected.bottom()) <= pixel;
+    };
+    auto text = [](const QRectF &r) {
+        return QStringLiteral("(%1, %2) %3 x %4 mm")
+            .arg(r.x(), 0, 'f', 3)
+            .arg(r.y(), 0, 'f', 3)
+            .arg(r.width(), 0, 'f', 3)
+            .arg(r.height(), 0, 'f', 3);
+    };
+    const QRectF blue = boundsMillimetres(
+        image, [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }, corner,
+        fine);
+    QVERIFY2(compareRect(blue, square), qPrintable(u"square "_s + text(blue)));
+    const QRectF drawn = boundsMillimetres(
+        image, [](QRgb c) { return qGreen(c) < 200 || qRed(c) > 60; }, corner, fine);
+    const QRectF red = boundsMillimetres(
+        image, [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60; }, corner, fine);
+    QVERIFY2(compareRect(red, picture), qPrintable(u"picture "_s + text(red)));
+    // The slot is covered, white where the picture leaves it, and nothing lands outside it.
+    QVERIFY2(compareRect(drawn, QRectF(40, 10, 120, 120)), qPrintable(u"slot "_s + text(drawn)));
 }
 
 QTEST_GUILESS_MAIN(TestPageRenderer)

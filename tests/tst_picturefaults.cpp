@@ -38,7 +38,7 @@ void TestPictureFaults::brokenPicturesThroughLoadingAndPrinting()
     Services withPdf{services.messages, services.folder,     services.browser,
                      services.registry, services.processes,  services.dlgCommonDialog,
                      services.pictures, services.dlgPrinter, pdf};
-    Form1 form(withPdf, settings.preferences(), settings.calibrations());
+    Form1 form(withPdf, settings.preferences(), settings.calibrations(), settings.pictureFits());
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
     auto *print = form.findChild<QPushButton *>(QStringLiteral("cmdLeftPrint"));
     QVERIFY(image1 && print);

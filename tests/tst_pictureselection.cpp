@@ -90,7 +90,8 @@ void TestPictureSelection::click()
     QFETCH(QString, reason);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     auto *target = form.findChild<PictureBox *>(box);
     auto *other = form.findChild<PictureBox *>(
         box == QLatin1String("Image1") ? QStringLiteral("Image2") : QStringLiteral("Image1"));
@@ -136,7 +137,8 @@ void TestPictureSelection::click()
 void TestPictureSelection::eachSlotGetsItsOwnChoice()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
     auto *image2 = form.findChild<PictureBox *>(QStringLiteral("Image2"));
     settings.fileDialog.answers << m_pictures.filePath(QStringLiteral("logo.gif"))
@@ -202,7 +204,8 @@ void TestPictureSelection::drop()
     QFETCH(bool, taken);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *target = form.findChild<PictureBox *>(box);

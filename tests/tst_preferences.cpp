@@ -827,7 +827,8 @@ void TestPreferences::preferencesCommand()
 {
     SettingsFolder settings;
     settings.write("[Sleevit]\nCoverTyp1=Mini\n");
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     auto *mnuInstallning = form.findChild<QAction *>(QStringLiteral("mnuInstallning"));
     QVERIFY(mnuInstallning);
     QCOMPARE(mnuInstallning->text(), QStringLiteral("&Preferences"));
@@ -855,7 +856,8 @@ void TestPreferences::unsavedEditIsWhatPickingGives()
 {
     SettingsFolder settings;
     settings.write("[Sleevit]\nCoverTyp1=Mini\nCoverHeight1=10\nCoverWidth1=10\n");
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     settings.preferences().show();
     retype(settings.preferences().loaded().txtCoverHeight(1), QStringLiteral("11"));
 
@@ -875,7 +877,8 @@ void TestPreferences::savedNameStaysOldInLists()
 {
     SettingsFolder settings;
     settings.write("[Sleevit]\nCoverTyp2=Old\nCoverHeight2=10\n");
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     settings.preferences().show();
     frmInstallning &window = settings.preferences().loaded();
     retype(window.txtCoverTyp(2), QStringLiteral("New"));

@@ -83,7 +83,8 @@ void TestPrintCommands::buttons()
     QFETCH(QStringList, operations);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     QTemporaryDir pictures;
     if (!pictureA.isEmpty()) {
         const QString path = pictures.filePath(QStringLiteral("photo.png"));

@@ -325,7 +325,8 @@ void TestPrintPreview::printsWhatIsShown()
 void TestPrintPreview::slotAAloneWithDoubleFront()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
     QVERIFY(cboLeft);
     cboLeft->setCurrentIndex(0);
@@ -351,7 +352,8 @@ void TestPrintPreview::slotAAloneWithDoubleFront()
 void TestPrintPreview::fileMenuAccessKeys()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     QMenu *file = form.menuBar()->findChild<QMenu *>(QStringLiteral("mnuFile"));
     QVERIFY(file);
     QStringList captions;

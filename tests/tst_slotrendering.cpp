@@ -29,6 +29,8 @@ QString circle(double x, double y, double r)
 }
 } // namespace
 
+Q_DECLARE_METATYPE(PictureFit)
+
 class TestSlotRendering : public QObject
 {
     Q_OBJECT
@@ -39,6 +41,8 @@ private slots:
     void draw();
     void drawPrintsTheSlotsOwnPicture();
     void drawStopsAtAFailedOperation();
+    void drawFitted_data();
+    void drawFitted();
 };
 
 void TestSlotRendering::measure_data()
@@ -186,6 +190,50 @@ void TestSlotRendering::drawStopsAtAFailedOperation()
     QVERIFY(!slot_draw(slot, *slot_measure(slot, swedish), printer));
     QCOMPARE(printer.operations,
              (QStringList{setting(), picture(2268, 567, 6804, 6804) + QStringLiteral(" FAILED")}));
+}
+
+// A stretched picture, and one that fills a slot of its own proportions, goes to the designed
+// drawing call; the others go as the part of the picture their fit puts over the slot.
+void TestSlotRendering::drawFitted_data()
+{
+    QTest::addColumn<PictureFit>("fit");
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<QString>("operation");
+
+    const QString part = QStringLiteral("picture part 2268 567 6804 6804 of %1 %2 %3 %4");
+    const PictureFit stretched;
+    const PictureFit filled{PictureFit::Mode::Fill, PictureFit::centred};
+    const PictureFit fitted{PictureFit::Mode::Fit, PictureFit::centred};
+    QTest::newRow("stretch: the whole picture, as designed")
+        << stretched << QSize(800, 600) << picture(2268, 567, 6804, 6804);
+    QTest::newRow("fill: the middle square of the photo")
+        << filled << QSize(800, 600) << part.arg(100).arg(0).arg(600).arg(600);
+    QTest::newRow("fill moved to the photo's top")
+        << PictureFit{PictureFit::Mode::Fill, QPointF(0.5, 0)} << QSize(600, 800)
+        << part.arg(0).arg(0).arg(600).arg(600);
+    QTest::newRow("fit: the photo and white above and below")
+        << fitted << QSize(800, 600) << part.arg(0).arg(-100).arg(800).arg(800);
+    QTest::newRow("fill with the slot's own proportions: the whole picture")
+        << filled << QSize(500, 500) << picture(2268, 567, 6804, 6804);
+}
+
+void TestSlotRendering::drawFitted()
+{
+    QFETCH(PictureFit, fit);
+    QFETCH(QSize, pictureSize);
+    QFETCH(QString, operation);
+
+    SlotInputs slot{QStringLiteral("12"),
+                    QStringLiteral("12"),
+                    QStringLiteral("4"),
+                    QStringLiteral("1"),
+                    QImage(pictureSize, QImage::Format_RGB32),
+                    false,
+                    false};
+    slot.fit = fit;
+    RecordingPrinter printer;
+    QVERIFY(slot_draw(slot, *slot_measure(slot, swedish), printer));
+    QCOMPARE(printer.operations, (QStringList{setting(), operation}));
 }
 
 QTEST_GUILESS_MAIN(TestSlotRendering)

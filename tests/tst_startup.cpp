@@ -58,7 +58,8 @@ void TestStartup::lists()
     SettingsFolder settings;
     if (!ini.isEmpty())
         settings.write(ini);
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
 
     // Start-up leaves the store loaded and hidden.
     QVERIFY(settings.preferences().isLoaded());
@@ -97,7 +98,8 @@ void TestStartup::initialSlots()
     QFETCH(QString, y);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     auto text = [&](const QString &role) {
         const auto *field = form.findChild<QLineEdit *>(QStringLiteral("txt") + suffix + role);
         return field ? field->text() : QStringLiteral("<missing>");
@@ -117,7 +119,8 @@ void TestStartup::preferencesShowsWhatStartupRead()
 {
     SettingsFolder settings;
     settings.write("[Sleevit]\nCoverTyp2=Old\nCoverHeight2=10\n");
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     frmInstallning *store = &settings.preferences().loaded();
 
     // An edit to the file after start-up is not read again when the window is shown.
@@ -132,7 +135,8 @@ void TestStartup::preferencesShowsWhatStartupRead()
 void TestStartup::windowGeometry()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     QCOMPARE(form.windowTitle(), QStringLiteral("W O R B s  Sleevit"));
     QCOMPARE(form.centralWidget()->size(), QSize(456, 519));
     QCOMPARE(form.findChild<QWidget *>(QStringLiteral("Image1"))->geometry(),
@@ -147,7 +151,8 @@ void TestStartup::windowGeometry()
 void TestStartup::tabOrder()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const QStringList designed{QStringLiteral("cboLeft"),        QStringLiteral("txtLeftWidth"),

@@ -1,7 +1,9 @@
 #include "widgets/PictureBox.h"
 
+#include "widgets/PictureFitMenu.h"
 #include "widgets/ScreenCopy.h"
 
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -35,6 +37,16 @@ void PictureBox::setPicture(const QImage &picture)
 {
     m_picture = picture;
     m_preview = QPixmap::fromImage(screenCopy(picture, QSize(previewSide, previewSide)));
+    if (m_fit.placement != PictureFit::centred) {
+        m_fit.centre();
+        emit fitChanged(m_fit);
+    }
+    update();
+}
+
+void PictureBox::setFit(const PictureFit &fit)
+{
+    m_fit = fit;
     update();
 }
 
@@ -42,7 +54,20 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), m_preview);
+    // The part of the picture its fit puts over the box, as the page shows it; the rest white.
+    const QRectF source = m_fit.sourceRect(QSizeF(size()), QSizeF(m_preview.size()));
+    if (source == QRectF(m_preview.rect())) {
+        painter.drawPixmap(rect(), m_preview);
+    } else {
+        const double scaleX = width() / source.width();
+        const double scaleY = height() / source.height();
+        painter.fillRect(rect(), Qt::white);
+        painter.setClipRect(rect());
+        painter.drawPixmap(QRectF(-source.x() * scaleX, -source.y() * scaleY,
+                                  m_preview.width() * scaleX, m_preview.height() * scaleY),
+                           m_preview, QRectF(m_preview.rect()));
+        painter.setClipping(false);
+    }
     if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);
@@ -63,7 +88,25 @@ void PictureBox::keyPressEvent(QKeyEvent *event)
         emit clicked();
         return;
     }
+    if (m_offersFit && asksForContextMenu(event)) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, rect().center(),
+                               mapToGlobal(rect().center()));
+        contextMenuEvent(&menu);
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+void PictureBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_offersFit) {
+        event->ignore();
+        return;
+    }
+    popUpPictureFitMenu(this, m_fit, event->globalPos(), [this](const PictureFit &fit) {
+        setFit(fit);
+        emit fitChanged(fit);
+    });
 }
 
 void PictureBox::dragEnterEvent(QDragEnterEvent *event)

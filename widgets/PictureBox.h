@@ -1,11 +1,15 @@
 #pragma once
+#include "core/PictureFit.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
-// A picture shown stretched to the box, whatever its proportions. The box keeps the full picture
-// for printing and paints a light scaled copy. A click, Space or Enter asks for a new picture; so
-// does a local file dropped on a box that takes drops (the first file, when several are dropped).
+// A picture shown stretched to the box, whatever its proportions, or as its picture fit says. The
+// box keeps the full picture for printing and paints a light scaled copy. A click, Space or Enter
+// asks for a new picture; so does a local file dropped on a box that takes drops (the first file,
+// when several are dropped). A box that offers the fit has the picture fit menu as its context
+// menu (right-click, the Menu key, Shift+F10).
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -15,15 +19,22 @@ public:
     void setPicture(const QImage &picture);
     const QImage &picture() const { return m_picture; }
     void setTakesFileDrops(bool on) { setAcceptDrops(on); }
+    // A new picture is centred in its slot.
+    void setFit(const PictureFit &fit);
+    const PictureFit &fit() const { return m_fit; }
+    void setOffersFit(bool on) { m_offersFit = on; }
 
 signals:
     void clicked();
     void fileDropped(const QString &path);
+    // The fit was chosen in the menu, or a new picture centred it.
+    void fitChanged(const PictureFit &fit);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -31,4 +42,6 @@ protected:
 private:
     QImage m_picture;
     QPixmap m_preview;
+    PictureFit m_fit;
+    bool m_offersFit = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// Picture files made by the tests themselves: red on the left half, blue on the right.
+// Picture files made by the tests themselves: red on the left half, blue on the right; a 4:3 photo
+// with a square in the middle.
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -15,6 +16,15 @@ inline QImage redBlue(int width, int height)
     image.fill(Qt::blue);
     QPainter(&image).fillRect(0, 0, width / 2, height, Qt::red);
     return image;
+}
+
+// A 4:3 photo, 800 x 600 pixels of red with a centred 200-pixel square of blue.
+inline QImage photoWithSquare()
+{
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QPainter(&picture).fillRect(300, 200, 200, 200, Qt::blue);
+    return picture;
 }
 
 inline QByteArray encoded(const QImage &image, const char *format)

@@ -21,6 +21,15 @@ public:
         return record(QStringLiteral("picture %1 %2 %3 %4")
                           .arg(number(x), number(y), number(width), number(height)));
     }
+    bool drawPicturePart(const QImage &picture, float x, float y, double width, double height,
+                         const QRectF &source) override
+    {
+        pictures.append(picture);
+        return record(QStringLiteral("picture part %1 %2 %3 %4 of %5 %6 %7 %8")
+                          .arg(number(x), number(y), number(width), number(height))
+                          .arg(number(source.x()), number(source.y()), number(source.width()),
+                               number(source.height())));
+    }
     bool drawBox(float x1, float y1, float x2, float y2, int colour) override
     {
         return record(QStringLiteral("box %1 %2 %3 %4 colour %5")

@@ -2,6 +2,7 @@
 // A temporary program folder with a Sleevit.ini written from the test's own bytes, and the store
 // of user cover types loaded from it.
 #include "core/CalibrationStore.h"
+#include "core/PictureFitStore.h"
 #include "platform/IniFile.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/ProgramOrUserFolder.h"
@@ -52,6 +53,7 @@ public:
                 fileDialog, pictures, dlgPrinter, printer};
     }
     CalibrationStore &calibrations() { return m_calibrations; }
+    PictureFitStore &pictureFits() { return m_pictureFits; }
 
     RecordingMessageBox messages;
     FakeBrowser browser;
@@ -68,5 +70,6 @@ private:
     FixedFolder m_folder;
     ProgramOrUserFolder m_place;
     CalibrationStore m_calibrations{m_ini, m_place};
+    PictureFitStore m_pictureFits{m_ini, m_place};
     LoadOnDemand<frmInstallning> m_preferences;
 };

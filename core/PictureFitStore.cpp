@@ -1,0 +1,73 @@
+#include "core/PictureFitStore.h"
+
+#include "core/SectionEntry.h"
+#include "core/UserTypesFile.h"
+#include "services/SettingsPlace.h"
+
+#include <algorithm>
+
+const QString PictureFitStore::section = QStringLiteral("Picture fit");
+
+namespace {
+const QChar separator = QLatin1Char(',');
+
+bool sameKey(const QString &a, const QString &b)
+{
+    // The INI service finds keys regardless of case, so a hand-edited "slota" is the same key.
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A fraction read back, or the centre when it is not a number.
+double fractionOf(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? std::clamp(value, 0.0, 1.0) : PictureFit::centred.x();
+}
+} // namespace
+
+PictureFitStore::PictureFitStore(IniProfile &ini, const SettingsPlace &place)
+    : m_ini(ini)
+    , m_place(place)
+{}
+
+QString PictureFitStore::keyFor(CoverSlot slot)
+{
+    return slot == CoverSlot::A ? QStringLiteral("SlotA") : QStringLiteral("SlotB");
+}
+
+QString PictureFitStore::toIniValue(const PictureFit &fit)
+{
+    // Numbers in the C locale's form: the file is not typed by the user, and a decimal comma
+    // would clash with the separator.
+    return QStringList{PictureFit::caption(fit.mode), QString::number(fit.placement.x(), 'g', 10),
+                       QString::number(fit.placement.y(), 'g', 10)}
+        .join(separator);
+}
+
+PictureFit PictureFitStore::fromIniValue(const QString &value)
+{
+    const QStringList parts = value.split(separator);
+    PictureFit fit;
+    fit.mode = PictureFit::modeOf(parts.value(0).trimmed()).value_or(PictureFit::Mode::Stretch);
+    if (parts.size() == 3)
+        fit.placement = QPointF(fractionOf(parts.at(1)), fractionOf(parts.at(2)));
+    return fit;
+}
+
+PictureFit PictureFitStore::find(CoverSlot slot) const
+{
+    for (const IniEntry &entry :
+         m_ini.readSection(m_place.readPath(UserTypesFile::fileName), section)) {
+        if (sameKey(entry.key, keyFor(slot)))
+            return fromIniValue(entry.value);
+    }
+    return {};
+}
+
+IniWriteResult PictureFitStore::save(CoverSlot slot, const PictureFit &fit)
+{
+    return saveSectionEntry(
+        m_ini, m_place, section, keyFor(slot), toIniValue(fit),
+        [&](const QString &storedKey) { return sameKey(storedKey, keyFor(slot)); });
+}

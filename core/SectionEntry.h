@@ -1,0 +1,14 @@
+#pragma once
+#include "services/IniProfile.h"
+
+#include <functional>
+
+class SettingsPlace;
+
+// Saves one entry of a section of the settings file that holds one key per thing (a printer, a
+// slot). The section is replaced through the INI service, so every byte outside it stays; the
+// section's other entries keep their order and this one goes last. isThisKey tells the entry's
+// stored key apart, in whatever spelling the file has it.
+IniWriteResult saveSectionEntry(IniProfile &ini, const SettingsPlace &place, const QString &section,
+                                const QString &key, const QString &value,
+                                const std::function<bool(const QString &storedKey)> &isThisKey);
