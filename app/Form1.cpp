@@ -220,6 +220,7 @@ void Form1::buildMenus()
     connect(mnuInstallning, &QAction::triggered, this, &Form1::mnuInstallning_Click);
     QAction *mnuPreview = mnuFile->addAction(QStringLiteral("Print Pre&view..."));
     mnuPreview->setObjectName(QStringLiteral("mnuPreview"));
+    mnuPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(mnuPreview, &QAction::triggered, this, &Form1::mnuPreview_Click);
     QAction *mnuCalibration = mnuFile->addAction(QStringLiteral("Printer &Calibration..."));
     mnuCalibration->setObjectName(QStringLiteral("mnuCalibration"));
@@ -227,12 +228,14 @@ void Form1::buildMenus()
     mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuLinje1"));
     QAction *mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(mnuExit, &QAction::triggered, this, &Form1::mnuExit_Click);
 
     QMenu *mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     QAction *mnuHelpIE = mnuHelp->addAction(QStringLiteral("H&elp"));
     mnuHelpIE->setObjectName(QStringLiteral("mnuHelpIE"));
+    mnuHelpIE->setShortcut(QKeySequence(Qt::Key_F1));
     connect(mnuHelpIE, &QAction::triggered, this, &Form1::mnuHelpIE_Click);
     QAction *mnuAbout = mnuHelp->addAction(QStringLiteral("&About"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
