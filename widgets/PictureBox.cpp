@@ -29,9 +29,10 @@ PictureBox::PictureBox(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void PictureBox::setPicture(const QImage &picture)
+void PictureBox::setPicture(const QImage &picture, const QString &name)
 {
     m_picture = picture;
+    m_pictureName = name;
     const QImage preview = picture.width() > previewSide || picture.height() > previewSide
                                ? picture.scaled(previewSide, previewSide, Qt::KeepAspectRatio,
                                                 Qt::SmoothTransformation)
@@ -89,5 +90,8 @@ void PictureBox::dropEvent(QDropEvent *event)
         return;
     }
     event->acceptProposedAction();
-    emit fileDropped(path);
+    // The program that sent the drop waits until it has ended: the picture loads, and any
+    // message shows, only afterwards.
+    QMetaObject::invokeMethod(
+        this, [this, path] { emit fileDropped(path); }, Qt::QueuedConnection);
 }

@@ -5,15 +5,19 @@
 
 // A picture shown stretched to the box, whatever its proportions. The box keeps the full picture
 // for printing and paints a light scaled copy. A click, Space or Enter asks for a new picture; so
-// does a local file dropped on a box that takes drops (the first file, when several are dropped).
+// does a local file dropped on a box that takes drops (the first file, when several are dropped),
+// once the drop has ended.
 class PictureBox : public QWidget
 {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
-    void setPicture(const QImage &picture);
+    // name is the picture's file name, which print jobs are named after; empty for a built-in
+    // picture.
+    void setPicture(const QImage &picture, const QString &name = QString());
     const QImage &picture() const { return m_picture; }
+    const QString &pictureName() const { return m_pictureName; }
     void setTakesFileDrops(bool on) { setAcceptDrops(on); }
 
 signals:
@@ -30,5 +34,6 @@ protected:
 
 private:
     QImage m_picture;
+    QString m_pictureName;
     QPixmap m_preview;
 };
