@@ -457,12 +457,12 @@ void Form1::imgWebLink_Click()
 SlotInputs Form1::printSlot(CoverSlot slot) const
 {
     if (slot == CoverSlot::A)
-        return {txtLeftWidth->text(),      txtLeftHeight->text(), txtLeftX->text(),
-                txtLeftY->text(),          Image1->picture(),     chkRamLeft->isChecked(),
-                chkCirkelLeft->isChecked()};
-    return {txtRightWidth->text(),      txtRightHeight->text(), txtRightX->text(),
-            txtRightY->text(),          Image2->picture(),      chkRamRight->isChecked(),
-            chkCirkelRight->isChecked()};
+        return {txtLeftWidth->text(),       txtLeftHeight->text(), txtLeftX->text(),
+                txtLeftY->text(),           Image1->picture(),     chkRamLeft->isChecked(),
+                chkCirkelLeft->isChecked(), Image1->pictureName()};
+    return {txtRightWidth->text(),       txtRightHeight->text(), txtRightX->text(),
+            txtRightY->text(),           Image2->picture(),      chkRamRight->isChecked(),
+            chkCirkelRight->isChecked(), Image2->pictureName()};
 }
 
 void Form1::cmdLeftPrint_Click()

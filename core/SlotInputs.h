@@ -3,7 +3,8 @@
 #include <QString>
 
 // What one print slot holds at the moment a print command runs: the four centimetre fields as
-// typed, the slot's full-resolution picture, and its frame and circle boxes.
+// typed, the slot's full-resolution picture, and its frame and circle boxes; and the picture's
+// file name, without its folder, empty for the built-in placeholder picture.
 struct SlotInputs
 {
     QString width;
@@ -13,4 +14,5 @@ struct SlotInputs
     QImage picture;
     bool frame = false;
     bool circle = false;
+    QString pictureName;
 };
