@@ -86,6 +86,9 @@ PrintPreviewWindow::PrintPreviewWindow(PrinterDialog &dialog, PrinterService &pr
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setAccessibleName(QStringLiteral("Page"));
     layout->addWidget(m_scroll, 1);
+    // The room for the page is the scroll area's viewport, which is laid out only after the
+    // window itself has been resized or shown.
+    m_scroll->viewport()->installEventFilter(this);
 
     connect(m_printButton, &QPushButton::clicked, this, &PrintPreviewWindow::print);
     connect(fitButton, &QPushButton::clicked, this, &PrintPreviewWindow::fitPage);
@@ -191,11 +194,11 @@ void PrintPreviewWindow::print()
     refresh();
 }
 
-void PrintPreviewWindow::resizeEvent(QResizeEvent *event)
+bool PrintPreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    LoadableWindow::resizeEvent(event);
-    if (m_fitting)
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_fitting)
         fitPage();
+    return LoadableWindow::eventFilter(watched, event);
 }
 
 void PrintPreviewWindow::keyPressEvent(QKeyEvent *event)

@@ -27,7 +27,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    // Keeps the page fitted to the room it has until the user zooms.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();

@@ -1,7 +1,72 @@
 """File > Print Preview... from the keyboard: the window opens on the page Print (A+B) would
-print, zooms, prints it through the print dialog into a private CUPS queue, and closes with Esc."""
-from harness import check, main, printing_program
+print, fitted to the window, and stays fitted while it is resized until the user zooms; it zooms,
+prints the page through the print dialog into a private CUPS queue, and closes with Esc."""
+import time
+
+from harness import Screen, check, main, printing_program
 from test_print import check_slot, collected_page
+
+A4_RATIO = 210 / 297
+BELOW_LABELS = 60  # pixels from the window's top to below its buttons and the paper's name
+
+
+def sheet(xserver, window):
+    """The paper on screen: (left, top, width, height) of the pure white pixels of the window,
+    below its buttons and labels."""
+    left, top, width, height = xserver.geometry(window)
+    screen = Screen(xserver)
+    xs, ys = [], []
+    for y in range(top + BELOW_LABELS, top + height, 2):
+        for x in range(left, left + width, 2):
+            if screen.pixel(x, y) == (255, 255, 255):
+                xs.append(x)
+                ys.append(y)
+    check(xs, "no paper is shown")
+    return min(xs), min(ys), max(xs) - min(xs), max(ys) - min(ys)
+
+
+def wait_for_sheet(xserver, window, condition, what, timeout=20):
+    """The paper's rectangle once condition(paper, window geometry) holds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        paper, geometry = sheet(xserver, window), xserver.geometry(window)
+        if condition(paper, geometry):
+            return paper
+        check(time.monotonic() < deadline, f"{what}: paper {paper} in window {geometry}")
+        time.sleep(0.2)
+
+
+def whole_and_fitted(paper, geometry):
+    """The whole A4 page shown, as large as the room below the labels allows."""
+    _, _, width, height = paper
+    _, _, room_width, room_height = geometry
+    room_height -= BELOW_LABELS
+    ratio_kept = abs(width / height - A4_RATIO) < 0.02
+    fills = max(width / room_width, height / room_height) > 0.85
+    return ratio_kept and fills and width < room_width and height < room_height
+
+
+def centred(paper, geometry):
+    return abs(paper[0] + paper[2] / 2 - (geometry[0] + geometry[2] / 2)) <= 3
+
+
+def check_fitting(xserver, preview):
+    """Fitted on opening and after each resize, until the user zooms."""
+    wait_for_sheet(xserver, preview, whole_and_fitted, "not fitted on opening")
+    xserver.xdotool("windowsize", preview, "600", "900")
+    narrow = wait_for_sheet(xserver, preview, lambda paper, geometry: geometry[2] == 600 and
+                            whole_and_fitted(paper, geometry), "not fitted after a resize")
+    xserver.keys(preview, "ctrl+minus")
+    zoomed = wait_for_sheet(xserver, preview,
+                            lambda paper, _: abs(paper[2] - narrow[2] * 0.8) <= 3,
+                            "Zoom Out did not shrink the page")
+    xserver.xdotool("windowsize", preview, "1000", "800")
+    kept = wait_for_sheet(xserver, preview, lambda paper, geometry: geometry[2] == 1000 and
+                          centred(paper, geometry), "the page is not laid out again")
+    check(abs(kept[2] - zoomed[2]) <= 2 and abs(kept[3] - zoomed[3]) <= 2,
+          f"a resize changed the user's zoom: paper {zoomed} became {kept}")
+    xserver.keys(preview, "alt+f")
+    wait_for_sheet(xserver, preview, whole_and_fitted, "Fit Page did not fit")
 
 
 def test(xserver, built_program):
@@ -9,6 +74,7 @@ def test(xserver, built_program):
         window = program.start()
         xserver.keys(window, "alt+f", "v")
         preview = xserver.wait_for_window("Print Preview")
+        check_fitting(xserver, preview)
         # Real size, zoom in and out, back to the whole page: none of them may end the program.
         xserver.keys(preview, "alt+1", "ctrl+plus", "ctrl+minus", "alt+f")
         check(program.process.poll() is None, f"the program ended: {program.output()}")
