@@ -14,5 +14,5 @@ struct SlotInputs
     QImage picture;
     bool frame = false;
     bool circle = false;
-    QString pictureName;
+    QString pictureName{};
 };
