@@ -30,7 +30,7 @@ void PageView::setZoom(double pixelsPerTwip)
 
 QSizeF PageView::paperTwips() const
 {
-    return m_paper.fullRect(QPageLayout::Inch).size() * Length::twipsPerInch;
+    return ::paperTwips(m_paper);
 }
 
 QSize PageView::sizeHint() const
@@ -53,11 +53,8 @@ void PageView::paintPage(QPainter *painter, double pixelsPerTwip) const
 
     // What the printer cannot reach, shaded over whatever runs into it: its unprintable margins,
     // moved on the paper as the printer misplaces them.
-    QPageLayout inInches = m_paper;
-    inInches.setUnits(QPageLayout::Inch);
     const QRectF paperRect(QPointF(0, 0), paper);
-    const QRectF reachable =
-        paperRect.marginsRemoved(inInches.minimumMargins() * Length::twipsPerInch);
+    const QRectF reachable = paperRect.marginsRemoved(unprintableMarginsTwips(m_paper));
     QPainterPath reached;
     reached.addPolygon(landing.map(QPolygonF(reachable)));
     QPainterPath unprintable;

@@ -1,9 +1,9 @@
 #include "app/PrintPreviewWindow.h"
 
 #include "app/PageView.h"
+#include "core/Length.h"
 #include "core/PageRecorder.h"
 #include "core/PrintJob.h"
-#include "core/SlotRendering.h"
 #include "services/MessageBox.h"
 #include "services/PrinterDialog.h"
 #include "services/PrinterService.h"
@@ -118,32 +118,23 @@ void PrintPreviewWindow::refresh()
     const QPageLayout paper = m_printer.pageLayout();
     const QString printerName = m_printer.printerName();
     const QTransform calibration = m_printer.calibration();
+    PageRecorder page;
+    const bool printable = PageComposition::fromSlots(m_screenSlots).composeOn(page) ==
+                           PageComposition::Result::Composed;
     m_paperLabel->setText(
         QStringLiteral("%1 on %2%3")
             .arg(paper.pageSize().name(),
                  printerName.isEmpty() ? QStringLiteral("Print to File (PDF)") : printerName,
                  calibration.isIdentity() ? QString() : QStringLiteral(", calibrated")));
 
-    // The print command's own steps: every slot measured before any is drawn, and a field that
-    // is not a number prints nothing.
-    QList<SlotGeometry> geometries;
-    for (const SlotInputs &slot : m_screenSlots) {
-        const std::optional<SlotGeometry> geometry = slot_measure(slot);
-        if (!geometry)
-            break;
-        geometries.append(*geometry);
-    }
-    PageRecorder page;
-    bool printable = geometries.size() == m_screenSlots.size();
-    for (qsizetype i = 0; printable && i < m_screenSlots.size(); ++i)
-        printable = slot_draw(m_screenSlots.at(i), geometries.at(i), page);
     m_message->setText(printable ? QString()
                                  : QStringLiteral("Nothing would print: a size or position field "
                                                   "does not hold a number. Correct it in the main "
                                                   "window and open the preview again."));
     m_message->setVisible(!printable);
     m_printButton->setEnabled(printable);
-    m_view->setPage(paper, calibration, printable ? page.page() : PageRenderer());
+    m_view->setPage(paper, page.pageCalibrated() ? calibration : QTransform(),
+                    printable ? page.page() : PageRenderer());
     if (m_fitting)
         fitPage();
 }
@@ -158,14 +149,20 @@ void PrintPreviewWindow::fitPage()
     setZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
 }
 
-void PrintPreviewWindow::realSize()
+// The zoom at which the page on the screen is as large as on paper.
+double PrintPreviewWindow::realSizeZoom() const
 {
-    m_fitting = false;
     const QScreen *screen = this->screen();
     // Window coordinates count logical pixels; the screen's physical size tells how many a real
     // inch holds.
     const double dpi = screen ? screen->physicalDotsPerInch() / screen->devicePixelRatio() : 96;
-    setZoom(dpi / 1440);
+    return Length::fromTwips(1).deviceUnits(dpi);
+}
+
+void PrintPreviewWindow::realSize()
+{
+    m_fitting = false;
+    setZoom(realSizeZoom());
 }
 
 void PrintPreviewWindow::zoomBy(double factor)
@@ -177,10 +174,7 @@ void PrintPreviewWindow::zoomBy(double factor)
 void PrintPreviewWindow::setZoom(double pixelsPerTwip)
 {
     m_view->setZoom(std::clamp(pixelsPerTwip, minZoom, maxZoom));
-    const QScreen *screen = this->screen();
-    const double realSize =
-        screen ? screen->physicalDotsPerInch() / screen->devicePixelRatio() / 1440 : 96.0 / 1440;
-    m_zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(100 * m_view->zoom() / realSize)));
+    m_zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(100 * m_view->zoom() / realSizeZoom())));
 }
 
 void PrintPreviewWindow::print()

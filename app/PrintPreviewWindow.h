@@ -33,6 +33,7 @@ protected:
 private:
     void refresh();
     void fitPage();
+    double realSizeZoom() const;
     void realSize();
     void zoomBy(double factor);
     void setZoom(double pixelsPerTwip);

@@ -6,7 +6,7 @@
 //   sleevit_bench_print preview PICTURE_A PICTURE_B   seconds from opening the print preview of
 //                                           slots A and B to its first complete paint
 #include "app/PrintPreviewWindow.h"
-#include "core/SlotRendering.h"
+#include "core/PageComposition.h"
 #include "platform/QtMessageBox.h"
 #include "platform/QtPrinterDialog.h"
 #include "platform/QtPrinterService.h"
@@ -81,14 +81,9 @@ int print(const QString &pdf, const QStringList &picturePaths)
     printer.setOutputFileName(pdf);
     printer.setPageSize(QPageSize(QPageSize::A4));
     QtPrinterService service(printer);
-    for (const SlotInputs &inputs : *printSlots) {
-        const std::optional<SlotGeometry> geometry = slot_measure(inputs);
-        if (!geometry || !slot_draw(inputs, *geometry, service)) {
-            std::fprintf(stderr, "printing failed: %s\n", qPrintable(service.errorString()));
-            return 1;
-        }
-    }
-    if (!service.endDocument()) {
+    if (PageComposition::fromSlots(*printSlots).composeOn(service) !=
+            PageComposition::Result::Composed ||
+        !service.endDocument()) {
         std::fprintf(stderr, "printing failed: %s\n", qPrintable(service.errorString()));
         return 1;
     }

@@ -2,6 +2,9 @@
 
 #include "core/NumberReading.h"
 
+#include <QPageLayout>
+#include <QRectF>
+
 #include <cmath>
 
 std::optional<Length> Length::fromCentimetreText(const QString &text, const QLocale &locale)
@@ -18,4 +21,16 @@ std::optional<Length> Length::fromCentimetreText(const QString &text, const QLoc
 int Length::pixels() const
 {
     return static_cast<int>(std::lround(m_twips / twipsPerPixel));
+}
+
+QSizeF paperTwips(const QPageLayout &layout)
+{
+    return layout.fullRect(QPageLayout::Inch).size() * Length::fromInches(1).twips();
+}
+
+QMarginsF unprintableMarginsTwips(const QPageLayout &layout)
+{
+    QPageLayout inInches = layout;
+    inInches.setUnits(QPageLayout::Inch);
+    return inInches.minimumMargins() * Length::fromInches(1).twips();
 }

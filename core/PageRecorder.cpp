@@ -37,9 +37,16 @@ bool PageRecorder::drawTestSheet()
     return true;
 }
 
+PageRenderer PageRecorder::takePage()
+{
+    m_pageCalibrated = true;
+    return std::exchange(m_page, {});
+}
+
 void PageRecorder::abortDocument()
 {
     m_page.clear();
+    m_pageCalibrated = true;
     m_error.clear();
 }
 

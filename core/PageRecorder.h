@@ -3,8 +3,8 @@
 #include "services/PrinterService.h"
 
 // The printer service's drawing operations, kept as a page for the page renderer instead of
-// printed: the printer service collects its page with one, and the print preview draws the slots
-// through one, so both have exactly what the print command draws.
+// printed: the print preview composes its page on one, so it has exactly what the print command
+// draws.
 class PageRecorder final : public PrinterService
 {
 public:
@@ -13,6 +13,7 @@ public:
     bool drawBox(float x1, float y1, float x2, float y2, int colour) override;
     bool drawCircle(float centreX, float centreY, float radius) override;
     bool drawTestSheet() override;
+    void setPageCalibrated(bool calibrated) override { m_pageCalibrated = calibrated; }
     // The page is complete; it stays in page() until taken.
     bool endDocument() override { return true; }
     void abortDocument() override;
@@ -23,11 +24,16 @@ public:
     QTransform calibration() const override { return {}; }
 
     const PageRenderer &page() const { return m_page; }
-    PageRenderer takePage() { return std::exchange(m_page, {}); }
+    // Whether whoever paints the page draws it through the printer's calibration, as its
+    // composition decided.
+    bool pageCalibrated() const { return m_pageCalibrated; }
+    // Hands the page over and starts the next one.
+    PageRenderer takePage();
 
 private:
     bool fail(const QString &reason);
 
     PageRenderer m_page;
+    bool m_pageCalibrated = true;
     QString m_error;
 };

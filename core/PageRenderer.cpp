@@ -5,8 +5,6 @@
 
 #include <QPainter>
 
-#include <algorithm>
-
 namespace {
 // Pictures are opaque: transparent parts print white, never what lies beneath.
 QImage opaque(const QImage &picture)
@@ -23,8 +21,8 @@ QImage opaque(const QImage &picture)
 
 QTransform PageRenderer::twipsToDevice(double dotsPerInchX, double dotsPerInchY)
 {
-    return QTransform::fromScale(dotsPerInchX / Length::twipsPerInch,
-                                 dotsPerInchY / Length::twipsPerInch);
+    const Length twip = Length::fromTwips(1);
+    return QTransform::fromScale(twip.deviceUnits(dotsPerInchX), twip.deviceUnits(dotsPerInchY));
 }
 
 void PageRenderer::addPicture(const QImage &picture, const QRectF &twips)
@@ -50,13 +48,6 @@ void PageRenderer::addCircle(const QPointF &centre, double radius)
 void PageRenderer::addTestSheet()
 {
     m_drawings.append({Drawing::Kind::TestSheet, {}, {}, {}});
-}
-
-bool PageRenderer::hasTestSheet() const
-{
-    return std::any_of(m_drawings.begin(), m_drawings.end(), [](const Drawing &drawing) {
-        return drawing.kind == Drawing::Kind::TestSheet;
-    });
 }
 
 void PageRenderer::paint(QPainter *painter, const QSizeF &paperTwips,

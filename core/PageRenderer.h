@@ -28,7 +28,6 @@ public:
     void addCircle(const QPointF &centre, double radius);
     // The printer calibration's test sheet over the whole paper.
     void addTestSheet();
-    bool hasTestSheet() const;
     void clear() { m_drawings.clear(); }
 
     // Paints the drawings in order, clipped to the paper.

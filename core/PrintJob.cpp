@@ -1,46 +1,57 @@
 #include "core/PrintJob.h"
 
-#include "core/SlotRendering.h"
 #include "services/MessageBox.h"
 #include "services/PrinterDialog.h"
 #include "services/PrinterService.h"
 
-PrintJob::PrintJob(PrinterDialog &dialog, PrinterService &printer, MessageBox &messages)
+PrintJob::PrintJob(PrinterDialog &dialog, PrinterService &printer, MessageBox &messages,
+                   const QString &caption)
     : m_dialog(dialog)
     , m_printer(printer)
     , m_messages(messages)
+    , m_caption(caption)
 {}
 
 PrintJob::Outcome PrintJob::run(const QList<SlotInputs> &printSlots, const QLocale &locale)
 {
+    return run(PageComposition::fromSlots(printSlots, locale));
+}
+
+PrintJob::Outcome PrintJob::run(const PageComposition &page)
+{
+    if (!confirmPrinter())
+        return Outcome::Cancelled;
+    return print(page);
+}
+
+bool PrintJob::confirmPrinter()
+{
     m_dialog.setTitle(QStringLiteral("Print"));
     m_dialog.setCancelError(true);
-    if (!m_dialog.showPrinter())
-        return Outcome::Cancelled;
+    return m_dialog.showPrinter();
+}
 
-    QList<SlotGeometry> geometries;
-    for (const SlotInputs &slot : printSlots) {
-        const std::optional<SlotGeometry> geometry = slot_measure(slot, locale);
-        if (!geometry)
-            return Outcome::NotANumber;
-        geometries.append(*geometry);
-    }
-
-    for (qsizetype i = 0; i < printSlots.size(); ++i) {
-        if (!slot_draw(printSlots.at(i), geometries.at(i), m_printer))
-            return printerFailed();
+PrintJob::Outcome PrintJob::print(const PageComposition &page)
+{
+    switch (page.composeOn(m_printer)) {
+    case PageComposition::Result::NotANumber:
+        return Outcome::NotANumber;
+    case PageComposition::Result::PrinterFailed:
+        return printerFailed(page);
+    case PageComposition::Result::Composed:
+        break;
     }
     if (!m_printer.endDocument())
-        return printerFailed();
+        return printerFailed(page);
     return Outcome::Printed;
 }
 
-PrintJob::Outcome PrintJob::printerFailed()
+PrintJob::Outcome PrintJob::printerFailed(const PageComposition &page)
 {
     // Read the reason before the abort clears it.
     const QString reason = m_printer.errorString();
     m_printer.abortDocument();
-    m_messages.show(QStringLiteral("The page was not printed.\n\n%1").arg(reason),
-                    QStringLiteral("Print"), MessageBox::Icon::Warning);
+    m_messages.show(QStringLiteral("The %1 was not printed.\n\n%2").arg(page.what(), reason),
+                    m_caption, MessageBox::Icon::Warning);
     return Outcome::PrinterFailed;
 }

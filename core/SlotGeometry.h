@@ -1,16 +1,17 @@
 #pragma once
-// Printing: a slot's texts and picture (SlotInputs) are measured into a SlotGeometry in twips,
-// then drawn on the printer service's page; PrintJob runs the whole command around the dialog.
+// Printing: a slot's texts and picture (SlotInputs) are measured into a SlotGeometry, then drawn
+// on the printer service's page; PrintJob runs the whole command around the dialog.
+#include "core/Length.h"
 
-// A slot's picture rectangle on the printer page, in twips from the paper's top-left corner.
-// Made afresh for every print.
+// A slot's picture rectangle on the printer page, from the paper's top-left corner. Made afresh
+// for every print.
 struct SlotGeometry
 {
-    double X = 0;
-    double Y = 0;
-    double W = 0;
-    double H = 0;
+    Length X;
+    Length Y;
+    Length W;
+    Length H;
 
-    double right() const { return X + W; }
-    double bottom() const { return Y + H; }
+    Length right() const { return X + W; }
+    Length bottom() const { return Y + H; }
 };

@@ -6,7 +6,7 @@
 namespace {
 // The printer service's coordinate unit; 1 is twips.
 constexpr int twipsUnit = 1;
-constexpr double frameOutset = 5;
+constexpr Length frameOutset = Length::fromTwips(5);
 constexpr int black = 0;
 } // namespace
 
@@ -20,19 +20,21 @@ std::optional<SlotGeometry> slot_measure(const SlotInputs &slot, const QLocale &
         const std::optional<Length> value = Length::fromCentimetreText(*text, locale);
         if (!value)
             return std::nullopt;
-        *target = value->twips();
+        *target = *value;
     }
     return geometry;
 }
 
 bool slot_draw(const SlotInputs &slot, const SlotGeometry &g, PrinterService &printer)
 {
-    auto f = [](double value) {
-        return static_cast<float>(value);
+    // The printer service takes its coordinates in twips as single-precision values, each rounded
+    // here from the double-precision geometry; only the picture's width and height go unrounded.
+    auto f = [](Length value) {
+        return static_cast<float>(value.twips());
     };
     if (!printer.setDrawingSetting(twipsUnit))
         return false;
-    if (!printer.drawPicture(slot.picture, f(g.X), f(g.Y), g.W, g.H))
+    if (!printer.drawPicture(slot.picture, f(g.X), f(g.Y), g.W.twips(), g.H.twips()))
         return false;
     if (slot.frame &&
         !printer.drawBox(f(g.X - frameOutset), f(g.Y - frameOutset), f(g.right() + frameOutset),

@@ -48,6 +48,11 @@ bool QtPrinterService::drawTestSheet()
     return m_page.drawTestSheet();
 }
 
+void QtPrinterService::setPageCalibrated(bool calibrated)
+{
+    m_page.setPageCalibrated(calibrated);
+}
+
 QString QtPrinterService::errorString() const
 {
     return m_error.isEmpty() ? m_page.errorString() : m_error;
@@ -74,16 +79,15 @@ QTransform QtPrinterService::calibration() const
 
 bool QtPrinterService::endDocument()
 {
+    // Whether the page goes through the calibration was decided where it was composed.
+    const QTransform correction = m_page.pageCalibrated() ? calibration() : QTransform();
     const PageRenderer page = m_page.takePage();
     m_error.clear();
 
     if (const QString reason = unavailableReason(); !reason.isEmpty())
         return fail(reason);
 
-    const QSizeF paper =
-        m_printer.pageLayout().fullRect(QPageLayout::Inch).size() * Length::twipsPerInch;
-    // The test sheet measures the printer as it is, so it is never corrected.
-    const QTransform correction = page.hasTestSheet() ? QTransform() : calibration();
+    const QSizeF paper = paperTwips(m_printer.pageLayout());
     const auto paintPage = [&page, paper, correction](QPainter &painter) {
         const QPaintDevice *device = painter.device();
         page.paint(&painter, paper,

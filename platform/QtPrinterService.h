@@ -13,8 +13,8 @@ class QPrinter;
 // drawings of a page are collected and handed to PageRenderer in one go at endDocument(), full
 // page at the printer's own resolution, into a PDF that is checked to be whole before it is kept
 // as the PDF file chosen or handed to the CUPS queue; so a failed command leaves nothing on the
-// printer. A page to a printer with a calibration in the store is drawn through it, so it lands
-// where it was meant on that printer's paper.
+// printer. A page to a printer with a calibration in the store is drawn through it, unless its
+// composition said otherwise, so it lands where it was meant on that printer's paper.
 class QtPrinterService final : public PrinterService
 {
 public:
@@ -26,6 +26,7 @@ public:
     bool drawBox(float x1, float y1, float x2, float y2, int colour) override;
     bool drawCircle(float centreX, float centreY, float radius) override;
     bool drawTestSheet() override;
+    void setPageCalibrated(bool calibrated) override;
     bool endDocument() override;
     void abortDocument() override;
     QString errorString() const override;

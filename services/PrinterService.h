@@ -20,9 +20,11 @@ public:
     virtual bool drawBox(float x1, float y1, float x2, float y2, int colour) = 0;
     // A full, unfilled circle outline in black.
     virtual bool drawCircle(float centreX, float centreY, float radius) = 0;
-    // The calibration test sheet over the whole page, placed as the printer places a page
-    // uncorrected, since it is what measures the printer.
+    // The calibration test sheet over the whole page.
     virtual bool drawTestSheet() = 0;
+    // Whether the page being drawn goes through the printer's calibration. Every page does until
+    // told otherwise before its first drawing; the choice holds until the page ends or is dropped.
+    virtual void setPageCalibrated(bool calibrated) = 0;
     virtual bool endDocument() = 0;
     // Drops a page that a failed command left open, so nothing half drawn is printed.
     virtual void abortDocument() = 0;

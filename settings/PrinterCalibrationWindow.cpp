@@ -2,6 +2,7 @@
 
 #include "core/CalibrationStore.h"
 #include "core/NumberReading.h"
+#include "core/PrintJob.h"
 #include "services/MessageBox.h"
 #include "services/PrinterDialog.h"
 #include "services/PrinterService.h"
@@ -174,20 +175,14 @@ void PrinterCalibrationWindow::choosePrinter()
 
 void PrinterCalibrationWindow::printTestSheet()
 {
-    m_dialog.setTitle(QStringLiteral("Print"));
-    m_dialog.setCancelError(true);
-    if (!m_dialog.showPrinter())
+    PrintJob job(m_dialog, m_printer, m_messages, windowTitle());
+    if (!job.confirmPrinter())
         return;
     // The printer may have changed in the dialog: the sheet measures the one it went to.
     if (m_printer.printerName() != m_printerName)
         showPrinter();
-    if (!m_printer.drawTestSheet() || !m_printer.endDocument()) {
-        const QString reason = m_printer.errorString();
-        m_printer.abortDocument();
-        m_messages.show(QStringLiteral("The test sheet was not printed.\n\n%1").arg(reason),
-                        QStringLiteral("Printer Calibration"), MessageBox::Icon::Warning);
+    if (job.print(PageComposition::testSheet()) != PrintJob::Outcome::Printed)
         return;
-    }
     tell(QStringLiteral("The test sheet went to %1. Measure marks A to D and type the numbers.")
              .arg(m_printerName.isEmpty() ? QStringLiteral("the PDF file") : m_printerName));
 }

@@ -207,7 +207,9 @@ void TestCalibratedPrint::misalignedPrinterMadeTrue()
 
     // The test sheet, measured as a ruler would.
     page = print(misaligned, [](PrinterService &printer) {
-        return printer.drawTestSheet() && printer.endDocument();
+        return PageComposition::testSheet().composeOn(printer) ==
+                   PageComposition::Result::Composed &&
+               printer.endDocument();
     });
     QVERIFY2(!page.isEmpty(), "no test sheet came out");
     const PageMeasure measure(page, dpi);

@@ -1,5 +1,6 @@
 #include "core/Length.h"
 
+#include <QPageLayout>
 #include <QTest>
 
 #include <limits>
@@ -16,6 +17,9 @@ private slots:
     void fromCentimetreText();
     void conversions_data();
     void conversions();
+    void arithmetic_data();
+    void arithmetic();
+    void paperOfAPageLayout();
 };
 
 void TestLength::fromCentimetreText_data()
@@ -72,6 +76,61 @@ void TestLength::conversions()
     QCOMPARE(length.deviceUnits(300), at300dpi);
     QCOMPARE(length.deviceUnits(600), at600dpi);
     QCOMPARE(length.pixels(), pixels);
+}
+
+void TestLength::arithmetic_data()
+{
+    QTest::addColumn<double>("a"); // twips
+    QTest::addColumn<double>("b"); // twips
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<double>("sum");
+    QTest::addColumn<double>("difference");
+    QTest::addColumn<double>("product");  // a * factor
+    QTest::addColumn<double>("quotient"); // a / factor
+    QTest::addColumn<bool>("aIsShorter");
+
+    QTest::newRow("frame outset on a picture edge")
+        << 2268.0 << 5.0 << 2.0 << 2273.0 << 2263.0 << 4536.0 << 1134.0 << false;
+    QTest::newRow("fraction of a twip kept")
+        << 6690.6 << 0.5 << 0.5 << 6691.1 << 6690.1 << 3345.3 << 13381.2 << false;
+    QTest::newRow("negative position")
+        << -1134.0 << 567.0 << -1.0 << -567.0 << -1701.0 << 1134.0 << 1134.0 << true;
+    QTest::newRow("equal lengths")
+        << 567.0 << 567.0 << 1.0 << 1134.0 << 0.0 << 567.0 << 567.0 << false;
+}
+
+void TestLength::arithmetic()
+{
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(double, factor);
+    QFETCH(double, sum);
+    QFETCH(double, difference);
+    QFETCH(double, product);
+    QFETCH(double, quotient);
+    QFETCH(bool, aIsShorter);
+
+    const Length la = Length::fromTwips(a);
+    const Length lb = Length::fromTwips(b);
+    QCOMPARE((la + lb).twips(), sum);
+    QCOMPARE((la - lb).twips(), difference);
+    QCOMPARE((-la).twips(), -a);
+    QCOMPARE((la * factor).twips(), product);
+    QCOMPARE((factor * la).twips(), product);
+    QCOMPARE((la / factor).twips(), quotient);
+    QCOMPARE(la < lb, aIsShorter);
+    QCOMPARE(la == lb, a == b);
+    QCOMPARE(la != lb, a != b);
+    QCOMPARE(Length().twips(), 0.0);
+}
+
+void TestLength::paperOfAPageLayout()
+{
+    // Letter is 8.5 x 11 inches, here turned, with half-inch margins the printer cannot reach.
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(),
+                             QPageLayout::Inch, QMarginsF(0.5, 0.5, 0.5, 0.5));
+    QCOMPARE(paperTwips(letter), QSizeF(11 * 1440, 8.5 * 1440));
+    QCOMPARE(unprintableMarginsTwips(letter), QMarginsF(720, 720, 720, 720));
 }
 
 QTEST_GUILESS_MAIN(TestLength)

@@ -46,6 +46,8 @@ private slots:
     void run();
     void dialogIsSetUpBeforeItShows();
     void slotBCoversSlotAWhereTheyOverlap();
+    void compositionDecidesCalibration_data();
+    void compositionDecidesCalibration();
 };
 
 void TestPrintJob::run_data()
@@ -134,6 +136,52 @@ void TestPrintJob::slotBCoversSlotAWhereTheyOverlap()
     QCOMPARE(printer.pictures, (QList<QImage>{slotA().picture, sameAsA.picture}));
     QCOMPARE(printer.operations.indexOf(QStringLiteral("box 2263 562 9077 7376 colour 0")), 2);
     QCOMPARE(printer.operations.lastIndexOf(QStringLiteral("picture 2268 567 6804 6804")), 4);
+}
+
+void TestPrintJob::compositionDecidesCalibration_data()
+{
+    QTest::addColumn<bool>("testSheet");
+    QTest::addColumn<int>("failAt");
+    QTest::addColumn<bool>("calibrated");
+    QTest::addColumn<QStringList>("operations");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("slots go through the calibration")
+        << false << -1 << true << drawnA + QStringList{QStringLiteral("end")} << QString();
+    QTest::newRow("the test sheet measures the printer as it is")
+        << true << -1 << false << QStringList{QStringLiteral("test sheet"), QStringLiteral("end")}
+        << QString();
+    QTest::newRow("a failed test sheet is dropped and told")
+        << true << 0 << false
+        << QStringList{QStringLiteral("test sheet FAILED"), QStringLiteral("abort")}
+        << QStringLiteral("The test sheet was not printed.\n\nthe test printer failed");
+}
+
+void TestPrintJob::compositionDecidesCalibration()
+{
+    QFETCH(bool, testSheet);
+    QFETCH(int, failAt);
+    QFETCH(bool, calibrated);
+    QFETCH(QStringList, operations);
+    QFETCH(QString, message);
+
+    ScriptedPrinterDialog dialog;
+    RecordingPrinter printer;
+    printer.failAt = failAt;
+    // Left the other way by an earlier page, so only the composition can set it right.
+    printer.pageCalibrated = !calibrated;
+    RecordingMessageBox messages;
+    PrintJob job(dialog, printer, messages, QStringLiteral("Printer Calibration"));
+
+    job.run(testSheet ? PageComposition::testSheet()
+                      : PageComposition::fromSlots({slotA()}, QLocale(QLocale::Swedish)));
+    QCOMPARE(printer.pageCalibrated, calibrated);
+    QCOMPARE(printer.operations, operations);
+    QCOMPARE(messages.shown.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QCOMPARE(messages.shown.first().text, message);
+        QCOMPARE(messages.shown.first().title, QStringLiteral("Printer Calibration"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPrintJob)

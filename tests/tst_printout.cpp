@@ -183,19 +183,20 @@ void TestPrintout::geometry()
              qPrintable(QStringLiteral("paper is %1 x %2 points")
                             .arg(paperPoints.width())
                             .arg(paperPoints.height())));
-    auto px = [&](double twips) {
-        return measure.pixels(twips);
+    auto px = [&](Length length) {
+        return measure.pixels(length.twips());
     };
     QStringList report;
-    auto check = [&](const QString &what, std::optional<double> measured, double nominalTwips) {
+    auto check = [&](const QString &what, std::optional<double> measured, Length nominal) {
         QVERIFY2(measured, qPrintable(what + QStringLiteral(" not found")));
-        const double error = measure.millimetres(*measured - px(nominalTwips));
+        const double error = measure.millimetres(*measured - px(nominal));
         report << QStringLiteral("%1 %2").arg(what).arg(error, 0, 'f', 3);
         QVERIFY2(std::abs(error) <= toleranceMm,
                  qPrintable(QStringLiteral("%1 is %2 mm off").arg(what).arg(error, 0, 'f', 4)));
     };
     // Each strip crosses one side of the picture and its frame line, a tenth of the way along
     // the side, clear of the circle.
+    const Length outset = Length::fromTwips(5);
     auto side = [&](const QString &slot, const SlotGeometry &g, bool framed) {
         const double row = px(g.Y + g.H / 10);
         const double column = px(g.X + g.W / 10);
@@ -203,12 +204,14 @@ void TestPrintout::geometry()
         {
             const char *name;
             Qt::Orientation across;
-            double edge, along, frame;
+            Length edge;
+            double along;
+            Length frame;
             bool insideAfter;
-        } sides[] = {{"left", Qt::Horizontal, g.X, row, g.X - 5, true},
-                     {"right", Qt::Horizontal, g.right(), row, g.right() + 5, false},
-                     {"top", Qt::Vertical, g.Y, column, g.Y - 5, true},
-                     {"bottom", Qt::Vertical, g.bottom(), column, g.bottom() + 5, false}};
+        } sides[] = {{"left", Qt::Horizontal, g.X, row, g.X - outset, true},
+                     {"right", Qt::Horizontal, g.right(), row, g.right() + outset, false},
+                     {"top", Qt::Vertical, g.Y, column, g.Y - outset, true},
+                     {"bottom", Qt::Vertical, g.bottom(), column, g.bottom() + outset, false}};
         for (const auto &s : sides) {
             const PageMeasure::Strip strip = measure.strip(s.across, px(s.edge), s.along);
             const QString name = slot + QLatin1Char(' ') + QLatin1String(s.name);
@@ -225,9 +228,9 @@ void TestPrintout::geometry()
     const SlotGeometry gb = *slot_measure(b, swedish);
     side(QStringLiteral("B"), gb, false);
 
-    const double cx = gb.X + gb.W / 2;
-    const double cy = gb.Y + gb.H / 2;
-    const double r = gb.W / 2;
+    const Length cx = gb.X + gb.W / 2;
+    const Length cy = gb.Y + gb.H / 2;
+    const Length r = gb.W / 2;
     const auto left = measure.strip(Qt::Horizontal, px(cx - r), px(cy)).lineCentre();
     const auto right = measure.strip(Qt::Horizontal, px(cx + r), px(cy)).lineCentre();
     const auto top = measure.strip(Qt::Vertical, px(cy - r), px(cx)).lineCentre();

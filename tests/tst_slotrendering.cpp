@@ -94,12 +94,12 @@ void TestSlotRendering::measure()
     QCOMPARE(geometry.has_value(), measured);
     if (!measured)
         return;
-    QCOMPARE(geometry->X, twips[0]);
-    QCOMPARE(geometry->Y, twips[1]);
-    QCOMPARE(geometry->W, twips[2]);
-    QCOMPARE(geometry->H, twips[3]);
-    QCOMPARE(geometry->right(), twips[0] + twips[2]);
-    QCOMPARE(geometry->bottom(), twips[1] + twips[3]);
+    QCOMPARE(geometry->X.twips(), twips[0]);
+    QCOMPARE(geometry->Y.twips(), twips[1]);
+    QCOMPARE(geometry->W.twips(), twips[2]);
+    QCOMPARE(geometry->H.twips(), twips[3]);
+    QCOMPARE(geometry->right().twips(), twips[0] + twips[2]);
+    QCOMPARE(geometry->bottom().twips(), twips[1] + twips[3]);
 }
 
 void TestSlotRendering::draw_data()

@@ -33,6 +33,8 @@ public:
                           .arg(number(centreX), number(centreY), number(radius)));
     }
     bool drawTestSheet() override { return record(QStringLiteral("test sheet")); }
+    // A choice, not a drawing: kept apart from the operations.
+    void setPageCalibrated(bool calibrated) override { pageCalibrated = calibrated; }
     bool endDocument() override { return record(QStringLiteral("end")); }
     void abortDocument() override
     {
@@ -55,6 +57,7 @@ public:
     QString name = QStringLiteral("test printer");
     QPageLayout paper{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()};
     QTransform correction;
+    bool pageCalibrated = true;
     // Runs at every operation, to look at the program while it prints.
     std::function<void()> whenCalled;
 
