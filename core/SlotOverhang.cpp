@@ -32,7 +32,9 @@ QString edgeName(SlotOverhang::Edge edge)
 
 QRectF slotExtent(const SlotGeometry &geometry, bool frame, bool circle)
 {
-    const QRectF picture = QRectF(geometry.X, geometry.Y, geometry.W, geometry.H).normalized();
+    const QRectF picture =
+        QRectF(geometry.X.twips(), geometry.Y.twips(), geometry.W.twips(), geometry.H.twips())
+            .normalized();
     // Outlines are drawn centred on their line, so half their width lies outside it.
     const double halfPen = PageRenderer::penWidthTwips / 2;
     QRectF extent = picture;
@@ -41,7 +43,7 @@ QRectF slotExtent(const SlotGeometry &geometry, bool frame, bool circle)
         extent |= picture.adjusted(-out, -out, out, out);
     }
     if (circle) {
-        const double radius = std::abs(geometry.W / 2) + halfPen;
+        const double radius = std::abs(geometry.W.twips() / 2) + halfPen;
         const QPointF centre = picture.center();
         extent |= QRectF(centre - QPointF(radius, radius), centre + QPointF(radius, radius));
     }

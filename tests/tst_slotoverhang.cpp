@@ -15,6 +15,12 @@ QRectF mmRect(double x, double y, double width, double height)
     return {twips(x), twips(y), twips(width), twips(height)};
 }
 
+SlotGeometry inTwips(double x, double y, double width, double height)
+{
+    return {Length::fromTwips(x), Length::fromTwips(y), Length::fromTwips(width),
+            Length::fromTwips(height)};
+}
+
 const QSizeF a4(twips(210), twips(297));
 const QRectF noMargins(QPointF(0, 0), a4);
 // 6 mm the printer cannot reach on every side.
@@ -45,17 +51,17 @@ void TestSlotOverhang::extent_data()
     QTest::addColumn<bool>("circle");
     QTest::addColumn<QRectF>("extent");
 
-    const SlotGeometry square{567, 567, 6804, 6804};
+    const SlotGeometry square = inTwips(567, 567, 6804, 6804);
     QTest::newRow("picture alone") << square << false << false << QRectF(567, 567, 6804, 6804);
     QTest::newRow("frame 5 twips out, and half its 10-twip line")
         << square << true << false << QRectF(557, 557, 6824, 6824);
     QTest::newRow("circle in a square stays within half its line")
         << square << false << true << QRectF(562, 562, 6814, 6814);
     QTest::newRow("circle on a picture wider than tall runs past top and bottom")
-        << SlotGeometry{0, 1000, 1000, 400} << false << true << QRectF(-5, 695, 1010, 1010);
+        << inTwips(0, 1000, 1000, 400) << false << true << QRectF(-5, 695, 1010, 1010);
     QTest::newRow("circle on a picture taller than wide stays inside")
-        << SlotGeometry{0, 0, 400, 1000} << false << true << QRectF(-5, 0, 410, 1000);
-    QTest::newRow("zero size") << SlotGeometry{100, 100, 0, 0} << false << false
+        << inTwips(0, 0, 400, 1000) << false << true << QRectF(-5, 0, 410, 1000);
+    QTest::newRow("zero size") << inTwips(100, 100, 0, 0) << false << false
                                << QRectF(100, 100, 0, 0);
 }
 
