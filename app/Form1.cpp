@@ -266,15 +266,41 @@ void Form1::mnuInstallning_Click()
 
 void Form1::mnuPreview_Click()
 {
-    // What Print (A+B) prints; with slot B out of use, slot A alone.
-    finishEntries(CoverSlot::A);
-    QList<SlotInputs> shown{printSlot(CoverSlot::A)};
-    if (cmdBothPrint->isEnabled()) {
-        finishEntries(CoverSlot::B);
-        shown.append(printSlot(CoverSlot::B));
-    }
-    m_preview.loaded().showSlots(shown);
+    finishPreviewedEntries();
+    m_preview.loaded().showSlots(previewedSlots());
     m_preview.show();
+}
+
+void Form1::finishPreviewedEntries()
+{
+    finishEntries(CoverSlot::A);
+    if (cmdBothPrint->isEnabled())
+        finishEntries(CoverSlot::B);
+}
+
+QList<SlotInputs> Form1::previewedSlots() const
+{
+    QList<SlotInputs> shown{printSlot(CoverSlot::A)};
+    if (cmdBothPrint->isEnabled())
+        shown.append(printSlot(CoverSlot::B));
+    return shown;
+}
+
+void Form1::previewFollows()
+{
+    // A cover type sets six controls and a rule may correct a field it set: the preview is shown
+    // the slots once, when they have settled.
+    if (!m_preview.isLoaded() || m_previewFollowing)
+        return;
+    m_previewFollowing = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_previewFollowing = false;
+            if (m_preview.isLoaded())
+                m_preview.loaded().followSlots(previewedSlots());
+        },
+        Qt::QueuedConnection);
 }
 
 void Form1::mnuCalibration_Click()
@@ -332,6 +358,14 @@ void Form1::connectHandlers()
     connect(Image2, &PictureBox::clicked, this, &Form1::Image2_Click);
     connect(Image1, &PictureBox::fileDropped, this, &Form1::Image1_Drop);
     connect(Image2, &PictureBox::fileDropped, this, &Form1::Image2_Drop);
+
+    // An open print preview follows every change of the slots.
+    for (const auto &entry : m_entryLimits)
+        connect(entry.first, &QLineEdit::textChanged, this, &Form1::previewFollows);
+    for (QCheckBox *box : {chkRamLeft, chkCirkelLeft, chkRamRight, chkCirkelRight})
+        connect(box, &QCheckBox::toggled, this, &Form1::previewFollows);
+    for (PictureBox *box : {Image1, Image2})
+        connect(box, &PictureBox::pictureChanged, this, &Form1::previewFollows);
 }
 
 Form1::~Form1()
@@ -374,6 +408,7 @@ void Form1::setSlotBInUse(bool inUse)
     Line3->setVisible(inUse);
     chkRamRight->setEnabled(inUse);
     chkCirkelRight->setEnabled(inUse);
+    previewFollows();
 }
 
 void Form1::txtLeftWidth_Change()

@@ -73,6 +73,11 @@ private:
     void cmdBothPrint_Click();
     SlotInputs printSlot(CoverSlot slot) const;
     void printSlots(const QList<SlotInputs> &printed);
+    // What Print (A+B) would print; with slot B out of use, slot A alone.
+    QList<SlotInputs> previewedSlots() const;
+    // The open preview is shown the slots again once the change under way has run to the end.
+    void previewFollows();
+    void finishPreviewedEntries();
 
     Services m_services;
     LoadOnDemand<frmInstallning> &m_preferences;
@@ -80,9 +85,15 @@ private:
         return new frmAbout(m_services);
     }};
     LoadOnDemand<PrintPreviewWindow> m_preview{[this] {
-        return new PrintPreviewWindow(m_services.dlgPrinter, m_services.printer,
-                                      m_services.messages);
+        auto *preview =
+            new PrintPreviewWindow(m_services.dlgPrinter, m_services.printer, m_services.messages);
+        connect(preview, &PrintPreviewWindow::aboutToPrint, this, [this] {
+            finishPreviewedEntries();
+            m_preview.loaded().followSlots(previewedSlots());
+        });
+        return preview;
     }};
+    bool m_previewFollowing = false;
     LoadOnDemand<PrinterCalibrationWindow> m_calibration{[this] {
         return new PrinterCalibrationWindow(m_services.dlgPrinter, m_services.printer,
                                             m_services.calibrations, m_services.messages);

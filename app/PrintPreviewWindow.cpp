@@ -4,6 +4,8 @@
 #include "core/Length.h"
 #include "core/PageRecorder.h"
 #include "core/PrintJob.h"
+#include "core/SlotOverhang.h"
+#include "core/SlotRendering.h"
 #include "services/MessageBox.h"
 #include "services/PrinterDialog.h"
 #include "services/PrinterService.h"
@@ -78,6 +80,11 @@ PrintPreviewWindow::PrintPreviewWindow(PrinterDialog &dialog, PrinterService &pr
     m_message->setWordWrap(true);
     m_message->setAccessibleName(QStringLiteral("Message"));
     layout->addWidget(m_message);
+    m_cutOff = new QLabel(this);
+    m_cutOff->setWordWrap(true);
+    m_cutOff->setAccessibleName(QStringLiteral("Cut off"));
+    m_cutOff->setVisible(false);
+    layout->addWidget(m_cutOff);
 
     m_view = new PageView;
     m_view->setAccessibleName(QStringLiteral("Page"));
@@ -103,13 +110,31 @@ PrintPreviewWindow::PrintPreviewWindow(PrinterDialog &dialog, PrinterService &pr
 
 void PrintPreviewWindow::showSlots(const QList<SlotInputs> &printSlots)
 {
-    // Scaling two large photos down to the screen takes a moment.
-    const BusyCursor busy;
-    m_slots = printSlots;
-    m_screenSlots = printSlots;
-    for (SlotInputs &slot : m_screenSlots)
-        slot.picture = screenSized(slot.picture);
     m_fitting = true;
+    setSlots(printSlots);
+}
+
+void PrintPreviewWindow::followSlots(const QList<SlotInputs> &printSlots)
+{
+    setSlots(printSlots);
+}
+
+void PrintPreviewWindow::setSlots(const QList<SlotInputs> &printSlots)
+{
+    QList<SlotInputs> screenSlots = printSlots;
+    for (qsizetype i = 0; i < screenSlots.size(); ++i) {
+        // A picture already shown keeps its copy: the fields change far more often than pictures.
+        QImage &picture = screenSlots[i].picture;
+        if (i < m_slots.size() && m_slots.at(i).picture.cacheKey() == picture.cacheKey()) {
+            picture = m_screenSlots.at(i).picture;
+        } else {
+            // Scaling a large photo down to the screen takes a moment.
+            const BusyCursor busy;
+            picture = screenSized(picture);
+        }
+    }
+    m_slots = printSlots;
+    m_screenSlots = screenSlots;
     refresh();
 }
 
@@ -130,23 +155,48 @@ void PrintPreviewWindow::refresh()
     m_message->setText(printable ? QString()
                                  : QStringLiteral("Nothing would print: a size or position field "
                                                   "does not hold a number. Correct it in the main "
-                                                  "window and open the preview again."));
+                                                  "window."));
     m_message->setVisible(!printable);
     m_printButton->setEnabled(printable);
     m_view->setPage(paper, page.pageCalibrated() ? calibration : QTransform(),
                     printable ? page.page() : PageRenderer());
+    showCutOffSlots(printable ? m_screenSlots : QList<SlotInputs>());
     if (m_fitting)
         fitPage();
+}
+
+void PrintPreviewWindow::showCutOffSlots(const QList<SlotInputs> &printSlots)
+{
+    const QSizeF paper = m_view->paperTwips();
+    const QRectF printable = m_view->printableTwips();
+    QList<QRectF> extents;
+    QStringList lines;
+    for (qsizetype i = 0; i < printSlots.size(); ++i) {
+        const SlotInputs &slot = printSlots.at(i);
+        const std::optional<SlotGeometry> geometry = slot_measure(slot);
+        if (!geometry)
+            continue;
+        const QRectF extent = slotExtent(*geometry, slot.frame, slot.circle);
+        const QList<SlotOverhang> overhangs = slotOverhangs(extent, paper, printable);
+        if (overhangs.isEmpty())
+            continue;
+        extents << extent;
+        lines << describeOverhangs(i == 0 ? QStringLiteral("Slot A") : QStringLiteral("Slot B"),
+                                   overhangs);
+    }
+    m_view->setCutOffSlots(extents);
+    m_cutOff->setText(lines.join(QLatin1Char('\n')));
+    m_cutOff->setVisible(!lines.isEmpty());
 }
 
 void PrintPreviewWindow::fitPage()
 {
     m_fitting = true;
-    const QSizeF paper = m_view->paperTwips();
-    if (paper.isEmpty())
+    const QSizeF shown = m_view->shownTwips().size();
+    if (shown.isEmpty())
         return;
     const QSize room = m_scroll->viewport()->size() - QSize(24, 24);
-    setZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
+    setZoom(std::min(room.width() / shown.width(), room.height() / shown.height()));
 }
 
 // The zoom at which the page on the screen is as large as on paper.
@@ -179,6 +229,10 @@ void PrintPreviewWindow::setZoom(double pixelsPerTwip)
 
 void PrintPreviewWindow::print()
 {
+    // The main window finishes its entries and hands over the slots as they then are.
+    emit aboutToPrint();
+    if (!m_printButton->isEnabled())
+        return;
     {
         // As in the main window: the dialog and the messages lift it while they wait.
         const BusyCursor busy;
@@ -193,6 +247,13 @@ bool PrintPreviewWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_fitting)
         fitPage();
     return LoadableWindow::eventFilter(watched, event);
+}
+
+void PrintPreviewWindow::changeEvent(QEvent *event)
+{
+    LoadableWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refresh();
 }
 
 void PrintPreviewWindow::keyPressEvent(QKeyEvent *event)

@@ -39,6 +39,7 @@ void PictureBox::setPicture(const QImage &picture, const QString &name)
                                : picture;
     m_preview = QPixmap::fromImage(preview);
     update();
+    emit pictureChanged();
 }
 
 void PictureBox::paintEvent(QPaintEvent *)

@@ -23,6 +23,7 @@ public:
 signals:
     void clicked();
     void fileDropped(const QString &path);
+    void pictureChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
