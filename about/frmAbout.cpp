@@ -3,32 +3,19 @@
 #include "core/BrowserLaunch.h"
 #include "core/MakerInfo.h"
 #include "core/Twips.h"
-#include "widgets/LabelFit.h"
 #include "widgets/PictureBox.h"
 #include "widgets/WindowBackground.h"
+#include "widgets/WindowHabits.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 
 namespace {
-QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &pixels,
-                 bool wrapped)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(pixels);
-    label->setWordWrap(wrapped);
-    if (!wrapped)
-        fitLabelToText(label);
-    return label;
-}
+const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
 
 // A wrapped label too narrow for its longest word widens to it, as far as the control to its
 // right allows, so a web address is not broken in the middle.
@@ -71,21 +58,21 @@ frmAbout::frmAbout(const Services &services)
     picIcon->setFocusPolicy(Qt::TabFocus);
     picIcon->setAccessibleName(QStringLiteral("Sleevit logo"));
 
-    lblTitle =
-        addLabel(this, "lblTitle", QStringLiteral("W O R B s  Sleevit " SLEEVIT_VERSION " English"),
-                 Twips::rect(2280, 600, 3405, 480), false);
+    lblTitle = addLabel(this, QStringLiteral("lblTitle"),
+                        QStringLiteral("W O R B s  Sleevit " SLEEVIT_VERSION " English"),
+                        {2280, 600, 3405, 480});
     setBlackText(lblTitle);
     lblDescription = addLabel(
-        this, "lblDescription",
+        this, QStringLiteral("lblDescription"),
         QStringLiteral("W O R B s  Sleevit was created to easily print CD covers and labels from "
                        "W O R B s  Inlayer.  If you have comments, questions or suggestions, "
                        "please send an e-mail to ") +
             MakerInfo::email,
-        Twips::rect(240, 1245, 5445, 1050), true);
+        {240, 1245, 5445, 1050}, left, true);
     setBlackText(lblDescription);
-    lblSite = addLabel(this, "lblSite",
+    lblSite = addLabel(this, QStringLiteral("lblSite"),
                        QStringLiteral("Official Sleevit website: ") + MakerInfo::homePage,
-                       Twips::rect(240, 2280, 2175, 495), true);
+                       {240, 2280, 2175, 495}, left, true);
 
     cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
@@ -101,22 +88,12 @@ frmAbout::frmAbout(const Services &services)
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
 
-    Line2 = new QFrame(this);
-    Line2->setObjectName(QStringLiteral("Line2"));
-    Line2->setFrameShape(QFrame::HLine);
-    Line2->setFrameShadow(QFrame::Plain);
-    Line2->setGeometry(Twips::toPixels(240), Twips::toPixels(2880), Twips::toPixels(5520 - 240), 1);
+    Line2 = addLine(this, QStringLiteral("Line2"), 240, 2880, 5520);
 
     lblCopyright =
-        addLabel(this, "lblCopyright", MakerInfo::notice, Twips::rect(240, 3000, 3495, 255), false);
+        addLabel(this, QStringLiteral("lblCopyright"), MakerInfo::notice, {240, 3000, 3495, 255});
 
-    const QString host = MakerInfo::homePageHost();
-    imgWebLink = new PictureBox(this);
-    imgWebLink->setObjectName(QStringLiteral("imgWebLink"));
-    imgWebLink->setGeometry(Twips::rect(5160, 3000, 300, 300));
-    imgWebLink->setPicture(QImage(QStringLiteral(":/weblink.gif")));
-    imgWebLink->setToolTip(host);
-    imgWebLink->setAccessibleName(QStringLiteral("Open %1").arg(host));
+    imgWebLink = addWebLink(this, {5160, 3000, 300, 300});
     connect(imgWebLink, &PictureBox::clicked, this, &frmAbout::imgWebLink_Click);
 
     // Labels take no focus; the web-link picture follows the designed order so the keyboard
@@ -126,8 +103,7 @@ frmAbout::frmAbout(const Services &services)
     setTabOrder(cmdSysInfo, imgWebLink);
     cmdOK->setFocus();
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void frmAbout::cmdOK_Click()

@@ -8,29 +8,25 @@
 #include "core/Twips.h"
 #include "settings/frmInstallning.h"
 #include "widgets/BusyCursor.h"
-#include "widgets/LabelFit.h"
-#include "widgets/PickOnlyList.h"
 #include "widgets/PictureBox.h"
 #include "widgets/WindowBackground.h"
+#include "widgets/WindowHabits.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 
 #include <map>
 
 namespace {
 using namespace Form1Layout;
 
-constexpr int fieldMaxLength = 5;
 const QString sizeDefault = QStringLiteral("12");
 const QString positionDefault = QStringLiteral("1");
 
@@ -42,38 +38,6 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override { paintWindowBackground(this); }
 };
-
-QRect pixels(const QRect &twips)
-{
-    return Twips::rect(twips.x(), twips.y(), twips.width(), twips.height());
-}
-
-template<typename Widget> Widget *place(Widget *widget, const QString &name, const QRect &twips)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(pixels(twips));
-    return widget;
-}
-
-QLabel *addLabel(QWidget *parent, const char *name, const char *caption, const QRect &twips,
-                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *label =
-        place(new QLabel(QString::fromUtf8(caption), parent), QString::fromUtf8(name), twips);
-    label->setAlignment(alignment);
-    fitLabelToText(label);
-    return label;
-}
-
-QFrame *addLine(QWidget *parent, const char *name, int x1, int y, int x2)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(QString::fromUtf8(name));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setGeometry(Twips::toPixels(x1), Twips::toPixels(y), Twips::toPixels(x2 - x1), 1);
-    return line;
-}
 } // namespace
 
 Form1::Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences)
@@ -101,89 +65,25 @@ Form1::Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences
     connectHandlers();
 
     adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void Form1::buildSlots(QWidget *client)
 {
     std::map<int, QWidget *> tabOrder;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-
-    auto buildSlot = [&](const SlotLayout &s, QComboBox *&combo, QLineEdit *&height,
-                         QLineEdit *&width, QLineEdit *&x, QLineEdit *&y, QCheckBox *&ram,
-                         QCheckBox *&cirkel, QPushButton *&print, PictureBox *&image,
-                         const char *imageName) {
-        const QString suffix = QString::fromUtf8(s.suffix);
-        const QString slotName = QString::fromUtf8(s.slotName);
-
-        image = place(new PictureBox(client), QString::fromUtf8(imageName), s.image);
-        image->setPicture(QImage(QStringLiteral(":/placeholder.jpg")));
-        image->setTakesFileDrops(true);
-        image->setAccessibleName(
-            QStringLiteral("Picture of %1, click to choose a picture").arg(slotName));
-
-        combo = place(new QComboBox(client), QStringLiteral("cbo") + suffix, s.combo);
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        makePickOnly(combo);
-        // The list and its text field, so a screen reader names the list, not just its text.
-        combo->setAccessibleName(QStringLiteral("Cover type of %1").arg(slotName));
-        combo->lineEdit()->setAccessibleName(combo->accessibleName());
-
-        fitLabelRow({addLabel(client, s.labelNames[0], "Size (cm)", s.sizeLabel),
-                     addLabel(client, s.labelNames[1], "Print position(cm)", s.positionLabel)},
-                    client->width());
-        addLabel(client, s.labelNames[2], "Height:", s.heightLabel, right);
-        addLabel(client, s.labelNames[3], "Width:", s.widthLabel, right);
-        addLabel(client, s.labelNames[4], "X:", s.xLabel, right);
-        addLabel(client, s.labelNames[5], "Y:", s.yLabel, right);
-        addLabel(client, s.labelNames[6], "Frame", s.ramLabel);
-        addLabel(client, s.labelNames[7], "Circle", s.cirkelLabel);
-
-        auto field = [&](const QString &role, const QRect &twips, const char *text,
-                         const QString &accessible) {
-            auto *edit = place(new QLineEdit(QString::fromUtf8(text), client),
-                               QStringLiteral("txt") + suffix + role, twips);
-            edit->setMaxLength(fieldMaxLength);
-            edit->setAccessibleName(accessible.arg(slotName));
-            return edit;
-        };
-        height =
-            field(QStringLiteral("Height"), s.height, "12", QStringLiteral("Height of %1 (cm)"));
-        width = field(QStringLiteral("Width"), s.width, "12", QStringLiteral("Width of %1 (cm)"));
-        x = field(QStringLiteral("X"), s.x, "4", QStringLiteral("X position of %1 (cm)"));
-        y = field(QStringLiteral("Y"), s.y, s.yText, QStringLiteral("Y position of %1 (cm)"));
-
-        ram = place(new QCheckBox(client), QStringLiteral("chkRam") + suffix, s.ramBox);
-        ram->setChecked(true);
-        ram->setAccessibleName(QStringLiteral("Frame around %1").arg(slotName));
-        cirkel = place(new QCheckBox(client), QStringLiteral("chkCirkel") + suffix, s.cirkelBox);
-        cirkel->setAccessibleName(QStringLiteral("Circle on %1").arg(slotName));
-
-        print = place(new QPushButton(QString::fromUtf8(s.printCaption), client),
-                      QStringLiteral("cmd") + suffix + QStringLiteral("Print"), s.print);
-
-        QWidget *const ordered[8] = {combo, height, width, x, y, print, ram, cirkel};
-        for (int i = 0; i < 8; ++i)
-            tabOrder[s.tab[i]] = ordered[i];
-    };
-
-    buildSlot(slotA, cboLeft, txtLeftHeight, txtLeftWidth, txtLeftX, txtLeftY, chkRamLeft,
-              chkCirkelLeft, cmdLeftPrint, Image1, "Image1");
-    buildSlot(slotB, cboRight, txtRightHeight, txtRightWidth, txtRightX, txtRightY, chkRamRight,
-              chkCirkelRight, cmdRightPrint, Image2, "Image2");
+    m_slotA = SlotControls::build(slotA, client, tabOrder);
+    m_slotB = SlotControls::build(slotB, client, tabOrder);
 
     cmdBothPrint = place(new QPushButton(QStringLiteral("Print (A+B)"), client),
                          QStringLiteral("cmdBothPrint"), {5160, 6840, 1455, 375});
     tabOrder[12] = cmdBothPrint;
-    connect(cmdLeftPrint, &QPushButton::clicked, this, &Form1::cmdLeftPrint_Click);
-    connect(cmdRightPrint, &QPushButton::clicked, this, &Form1::cmdRightPrint_Click);
+    connect(m_slotA.print, &QPushButton::clicked, this, &Form1::cmdLeftPrint_Click);
+    connect(m_slotB.print, &QPushButton::clicked, this, &Form1::cmdRightPrint_Click);
     connect(cmdBothPrint, &QPushButton::clicked, this, &Form1::cmdBothPrint_Click);
 
-    Line3 = addLine(client, "Line3", 240, 3240, 3120);
-    Line1 = addLine(client, "Line1", 3000, 3240, 6600);
-    Line2 = addLine(client, "Line2", 240, 7320, 6600);
+    Line3 = addLine(client, QStringLiteral("Line3"), 240, 3240, 3120);
+    Line1 = addLine(client, QStringLiteral("Line1"), 3000, 3240, 6600);
+    Line2 = addLine(client, QStringLiteral("Line2"), 240, 7320, 6600);
 
     // The pictures cannot be reached in the designed tab order; they follow it, so that the
     // keyboard alone can load a picture.
@@ -193,22 +93,17 @@ void Form1::buildSlots(QWidget *client)
             setTabOrder(previous, widget);
         previous = widget;
     }
-    setTabOrder(previous, Image1);
-    setTabOrder(Image1, Image2);
+    setTabOrder(previous, m_slotA.image);
+    setTabOrder(m_slotA.image, m_slotB.image);
 }
 
 void Form1::buildFooter(QWidget *client)
 {
-    lblCopyright = addLabel(client, "lblCopyright", MakerInfo::notice.toUtf8().constData(),
-                            {360, 7440, 3495, 255});
-    imgWebLink =
-        place(new PictureBox(client), QStringLiteral("imgWebLink"), {6360, 7440, 300, 300});
-    imgWebLink->setPicture(QImage(QStringLiteral(":/weblink.gif")));
-    const QString homePageHost = MakerInfo::homePageHost();
-    imgWebLink->setToolTip(homePageHost);
-    imgWebLink->setAccessibleName(QStringLiteral("Open %1").arg(homePageHost));
+    lblCopyright =
+        addLabel(client, QStringLiteral("lblCopyright"), MakerInfo::notice, {360, 7440, 3495, 255});
+    imgWebLink = addWebLink(client, {6360, 7440, 300, 300});
     connect(imgWebLink, &PictureBox::clicked, this, &Form1::imgWebLink_Click);
-    setTabOrder(Image2, imgWebLink);
+    setTabOrder(m_slotB.image, imgWebLink);
 }
 
 void Form1::buildMenus()
@@ -251,9 +146,9 @@ void Form1::Form_Load()
         userNames << m_preferences.loaded().txtCoverTyp(n)->text();
     m_catalogue = CoverCatalogue(userNames);
 
-    cboLeft->addItems(m_catalogue.names(CoverSlot::A));
-    cboRight->addItems(m_catalogue.names(CoverSlot::B));
-    for (QComboBox *combo : {cboLeft, cboRight}) {
+    m_slotA.combo->addItems(m_catalogue.names(CoverSlot::A));
+    m_slotB.combo->addItems(m_catalogue.names(CoverSlot::B));
+    for (QComboBox *combo : {m_slotA.combo, m_slotB.combo}) {
         combo->setCurrentIndex(-1);
         combo->setEditText(CoverCatalogue::builtIn(1).CoverTyp);
     }
@@ -273,16 +168,16 @@ void Form1::mnuPreview_Click()
 
 void Form1::finishPreviewedEntries()
 {
-    finishEntries(CoverSlot::A);
+    finishEntries(m_slotA);
     if (cmdBothPrint->isEnabled())
-        finishEntries(CoverSlot::B);
+        finishEntries(m_slotB);
 }
 
 QList<SlotInputs> Form1::previewedSlots() const
 {
-    QList<SlotInputs> shown{printSlot(CoverSlot::A)};
+    QList<SlotInputs> shown{m_slotA.inputs()};
     if (cmdBothPrint->isEnabled())
-        shown.append(printSlot(CoverSlot::B));
+        shown.append(m_slotB.inputs());
     return shown;
 }
 
@@ -315,57 +210,47 @@ void Form1::mnuExit_Click()
 
 void Form1::buildEntryLimits()
 {
-    m_entryLimits = {
-        {txtLeftWidth, {sizeDefault, EntryLimits::Preview::Width, Image1}},
-        {txtLeftHeight, {sizeDefault, EntryLimits::Preview::Height, Image1}},
-        {txtLeftX, {positionDefault}},
-        {txtLeftY, {positionDefault}},
-        {txtRightWidth, {sizeDefault, EntryLimits::Preview::Width, Image2}},
-        {txtRightHeight, {sizeDefault, EntryLimits::Preview::Height, Image2}},
-        {txtRightX, {positionDefault}},
-        {txtRightY, {positionDefault}},
-    };
+    for (const SlotControls *slot : {&m_slotA, &m_slotB}) {
+        m_entryLimits.insert(
+            {{slot->width, {sizeDefault, EntryLimits::Preview::Width, slot->image}},
+             {slot->height, {sizeDefault, EntryLimits::Preview::Height, slot->image}},
+             {slot->x, {positionDefault}},
+             {slot->y, {positionDefault}}});
+    }
 }
 
-void Form1::finishEntries(CoverSlot slot)
+void Form1::finishEntries(const SlotControls &slot)
 {
-    const bool a = slot == CoverSlot::A;
-    for (QLineEdit *field : {a ? txtLeftWidth : txtRightWidth, a ? txtLeftHeight : txtRightHeight,
-                             a ? txtLeftX : txtRightX, a ? txtLeftY : txtRightY})
+    for (QLineEdit *field : slot.entries())
         m_entryLimits.at(field).finish(field);
 }
 
 void Form1::connectHandlers()
 {
-    // The field rules run from the first change on, not for the texts the window opens with.
-    connect(txtLeftWidth, &QLineEdit::textChanged, this, &Form1::txtLeftWidth_Change);
-    connect(txtLeftHeight, &QLineEdit::textChanged, this, &Form1::txtLeftHeight_Change);
-    connect(txtLeftX, &QLineEdit::textChanged, this, &Form1::txtLeftX_Change);
-    connect(txtLeftY, &QLineEdit::textChanged, this, &Form1::txtLeftY_Change);
-    connect(txtRightWidth, &QLineEdit::textChanged, this, &Form1::txtRightWidth_Change);
-    connect(txtRightHeight, &QLineEdit::textChanged, this, &Form1::txtRightHeight_Change);
-    connect(txtRightX, &QLineEdit::textChanged, this, &Form1::txtRightX_Change);
-    connect(txtRightY, &QLineEdit::textChanged, this, &Form1::txtRightY_Change);
-    // Leaving a field or pressing Enter in it finishes a number left part-way.
     for (const auto &entry : m_entryLimits) {
-        QLineEdit *const edit = entry.first;
-        connect(edit, &QLineEdit::editingFinished, this,
-                [this, edit] { m_entryLimits.at(edit).finish(edit); });
+        QLineEdit *const field = entry.first;
+        // The field rules run from the first change on, not for the texts the window opens with.
+        connect(field, &QLineEdit::textChanged, this, [this, field] { txt_Change(field); });
+        // Leaving a field or pressing Enter in it finishes a number left part-way.
+        connect(field, &QLineEdit::editingFinished, this,
+                [this, field] { m_entryLimits.at(field).finish(field); });
     }
-    connect(cboLeft, &QComboBox::activated, this, &Form1::cboLeft_Click);
-    connect(cboRight, &QComboBox::activated, this, &Form1::cboRight_Click);
-    connect(Image1, &PictureBox::clicked, this, &Form1::Image1_Click);
-    connect(Image2, &PictureBox::clicked, this, &Form1::Image2_Click);
-    connect(Image1, &PictureBox::fileDropped, this, &Form1::Image1_Drop);
-    connect(Image2, &PictureBox::fileDropped, this, &Form1::Image2_Drop);
+    connect(m_slotA.combo, &QComboBox::activated, this, &Form1::cboLeft_Click);
+    connect(m_slotB.combo, &QComboBox::activated, this, &Form1::cboRight_Click);
+    for (const SlotControls *slot : {&m_slotA, &m_slotB}) {
+        connect(slot->image, &PictureBox::clicked, this, [this, slot] { Image_Click(*slot); });
+        connect(slot->image, &PictureBox::fileDropped, this,
+                [this, slot](const QString &path) { Image_Drop(*slot, path); });
+    }
 
     // An open print preview follows every change of the slots.
-    for (const auto &entry : m_entryLimits)
-        connect(entry.first, &QLineEdit::textChanged, this, &Form1::previewFollows);
-    for (QCheckBox *box : {chkRamLeft, chkCirkelLeft, chkRamRight, chkCirkelRight})
-        connect(box, &QCheckBox::toggled, this, &Form1::previewFollows);
-    for (PictureBox *box : {Image1, Image2})
-        connect(box, &PictureBox::pictureChanged, this, &Form1::previewFollows);
+    for (const SlotControls *slot : {&m_slotA, &m_slotB}) {
+        for (QLineEdit *field : slot->entries())
+            connect(field, &QLineEdit::textChanged, this, &Form1::previewFollows);
+        for (QCheckBox *box : {slot->ram, slot->cirkel})
+            connect(box, &QCheckBox::toggled, this, &Form1::previewFollows);
+        connect(slot->image, &PictureBox::pictureChanged, this, &Form1::previewFollows);
+    }
 }
 
 Form1::~Form1()
@@ -378,100 +263,43 @@ Form1::~Form1()
 
 void Form1::cboLeft_Click()
 {
-    const QString T = cboLeft->currentText();
-    m_coverSelection.pick(
-        CoverSlot::A, T,
-        {txtLeftWidth, txtLeftHeight, txtLeftX, txtLeftY, chkRamLeft, chkCirkelLeft});
+    const QString T = m_slotA.combo->currentText();
+    m_coverSelection.pick(CoverSlot::A, T, m_slotA.fields());
     setSlotBInUse(!m_coverSelection.takesSlotBOutOfUse(T));
     repaint();
 }
 
 void Form1::cboRight_Click()
 {
-    m_coverSelection.pick(
-        CoverSlot::B, cboRight->currentText(),
-        {txtRightWidth, txtRightHeight, txtRightX, txtRightY, chkRamRight, chkCirkelRight});
+    m_coverSelection.pick(CoverSlot::B, m_slotB.combo->currentText(), m_slotB.fields());
     repaint();
 }
 
 void Form1::setSlotBInUse(bool inUse)
 {
     // Slot B's values stay as they are; only its controls go out of reach.
-    cboRight->setEnabled(inUse);
+    m_slotB.setInUse(inUse);
     cmdBothPrint->setEnabled(inUse);
-    cmdRightPrint->setEnabled(inUse);
-    Image2->setVisible(inUse);
-    txtRightHeight->setEnabled(inUse);
-    txtRightWidth->setEnabled(inUse);
-    txtRightX->setEnabled(inUse);
-    txtRightY->setEnabled(inUse);
     Line3->setVisible(inUse);
-    chkRamRight->setEnabled(inUse);
-    chkCirkelRight->setEnabled(inUse);
     previewFollows();
 }
 
-void Form1::txtLeftWidth_Change()
+void Form1::txt_Change(QLineEdit *field)
 {
-    m_entryLimits.at(txtLeftWidth).apply(txtLeftWidth);
+    m_entryLimits.at(field).apply(field);
 }
 
-void Form1::txtLeftHeight_Change()
+void Form1::Image_Click(const SlotControls &slot)
 {
-    m_entryLimits.at(txtLeftHeight).apply(txtLeftHeight);
-}
-
-void Form1::txtLeftX_Change()
-{
-    m_entryLimits.at(txtLeftX).apply(txtLeftX);
-}
-
-void Form1::txtLeftY_Change()
-{
-    m_entryLimits.at(txtLeftY).apply(txtLeftY);
-}
-
-void Form1::txtRightWidth_Change()
-{
-    m_entryLimits.at(txtRightWidth).apply(txtRightWidth);
-}
-
-void Form1::txtRightHeight_Change()
-{
-    m_entryLimits.at(txtRightHeight).apply(txtRightHeight);
-}
-
-void Form1::txtRightX_Change()
-{
-    m_entryLimits.at(txtRightX).apply(txtRightX);
-}
-
-void Form1::txtRightY_Change()
-{
-    m_entryLimits.at(txtRightY).apply(txtRightY);
-}
-
-void Form1::Image1_Click()
-{
-    choosePicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, Image1,
-                  QStringLiteral("Open"));
-}
-
-void Form1::Image2_Click()
-{
-    choosePicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, Image2,
-                  QStringLiteral("\u00d6ppna"));
-}
-
-void Form1::Image1_Drop(const QString &path)
-{
-    dropPicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, Image1, path);
+    choosePicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, slot.image,
+                  slot.openTitle);
 }
 
 // While slot B is out of use its picture is hidden, so no drop reaches it.
-void Form1::Image2_Drop(const QString &path)
+void Form1::Image_Drop(const SlotControls &slot, const QString &path)
 {
-    dropPicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, Image2, path);
+    dropPicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, slot.image,
+                path);
 }
 
 void Form1::mnuHelpIE_Click()
@@ -489,34 +317,23 @@ void Form1::imgWebLink_Click()
     openAddress(MakerInfo::homePage, m_services.browser, m_services.messages);
 }
 
-SlotInputs Form1::printSlot(CoverSlot slot) const
-{
-    if (slot == CoverSlot::A)
-        return {txtLeftWidth->text(),       txtLeftHeight->text(), txtLeftX->text(),
-                txtLeftY->text(),           Image1->picture(),     chkRamLeft->isChecked(),
-                chkCirkelLeft->isChecked(), Image1->pictureName()};
-    return {txtRightWidth->text(),       txtRightHeight->text(), txtRightX->text(),
-            txtRightY->text(),           Image2->picture(),      chkRamRight->isChecked(),
-            chkCirkelRight->isChecked(), Image2->pictureName()};
-}
-
 void Form1::cmdLeftPrint_Click()
 {
-    finishEntries(CoverSlot::A);
-    printSlots({printSlot(CoverSlot::A)});
+    finishEntries(m_slotA);
+    printSlots({m_slotA.inputs()});
 }
 
 void Form1::cmdRightPrint_Click()
 {
-    finishEntries(CoverSlot::B);
-    printSlots({printSlot(CoverSlot::B)});
+    finishEntries(m_slotB);
+    printSlots({m_slotB.inputs()});
 }
 
 void Form1::cmdBothPrint_Click()
 {
-    finishEntries(CoverSlot::A);
-    finishEntries(CoverSlot::B);
-    printSlots({printSlot(CoverSlot::A), printSlot(CoverSlot::B)});
+    finishEntries(m_slotA);
+    finishEntries(m_slotB);
+    printSlots({m_slotA.inputs(), m_slotB.inputs()});
 }
 
 void Form1::printSlots(const QList<SlotInputs> &printed)

@@ -6,6 +6,7 @@
 #include "app/CoverSelection.h"
 #include "app/EntryLimits.h"
 #include "app/PrintPreviewWindow.h"
+#include "app/SlotControls.h"
 #include "core/CoverCatalogue.h"
 #include "core/SlotInputs.h"
 #include "services/Services.h"
@@ -18,8 +19,6 @@
 
 class frmInstallning;
 class PictureBox;
-class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -52,26 +51,20 @@ private:
     void setSlotBInUse(bool inUse);
     void buildEntryLimits();
     // The whole rule on a slot's fields, so that a print reads finished numbers.
-    void finishEntries(CoverSlot slot);
-    void txtLeftWidth_Change();
-    void txtLeftHeight_Change();
-    void txtLeftX_Change();
-    void txtLeftY_Change();
-    void txtRightWidth_Change();
-    void txtRightHeight_Change();
-    void txtRightX_Change();
-    void txtRightY_Change();
-    void Image1_Click();
-    void Image2_Click();
-    void Image1_Drop(const QString &path);
-    void Image2_Drop(const QString &path);
+    void finishEntries(const SlotControls &slot);
+    // txtLeftWidth_Change, txtLeftHeight_Change, txtLeftX_Change, txtLeftY_Change and the same
+    // four of txtRight...: the change rules of the field whose text changed.
+    void txt_Change(QLineEdit *field);
+    // Image1_Click and Image2_Click: choose the slot's picture.
+    void Image_Click(const SlotControls &slot);
+    // Image1_Drop and Image2_Drop: a picture file dropped on the slot's picture.
+    void Image_Drop(const SlotControls &slot, const QString &path);
     void mnuHelpIE_Click();
     void mnuAbout_Click();
     void imgWebLink_Click();
     void cmdLeftPrint_Click();
     void cmdRightPrint_Click();
     void cmdBothPrint_Click();
-    SlotInputs printSlot(CoverSlot slot) const;
     void printSlots(const QList<SlotInputs> &printed);
     // What Print (A+B) would print; with slot B out of use, slot A alone.
     QList<SlotInputs> previewedSlots() const;
@@ -102,25 +95,11 @@ private:
     CoverSelection m_coverSelection;
     std::map<QLineEdit *, EntryLimits> m_entryLimits;
 
-    QComboBox *cboLeft = nullptr;
-    QComboBox *cboRight = nullptr;
-    QLineEdit *txtLeftHeight = nullptr;
-    QLineEdit *txtLeftWidth = nullptr;
-    QLineEdit *txtLeftX = nullptr;
-    QLineEdit *txtLeftY = nullptr;
-    QLineEdit *txtRightHeight = nullptr;
-    QLineEdit *txtRightWidth = nullptr;
-    QLineEdit *txtRightX = nullptr;
-    QLineEdit *txtRightY = nullptr;
-    QCheckBox *chkRamLeft = nullptr;
-    QCheckBox *chkCirkelLeft = nullptr;
-    QCheckBox *chkRamRight = nullptr;
-    QCheckBox *chkCirkelRight = nullptr;
-    QPushButton *cmdLeftPrint = nullptr;
-    QPushButton *cmdRightPrint = nullptr;
+    // Slot A (the "Left" controls, Image1, cmdLeftPrint) and slot B (the "Right" controls,
+    // Image2, cmdRightPrint).
+    SlotControls m_slotA;
+    SlotControls m_slotB;
     QPushButton *cmdBothPrint = nullptr;
-    PictureBox *Image1 = nullptr;
-    PictureBox *Image2 = nullptr;
     PictureBox *imgWebLink = nullptr;
     QFrame *Line1 = nullptr;
     QFrame *Line2 = nullptr;

@@ -8,10 +8,16 @@ namespace Form1Layout {
 constexpr int clientWidth = 6840;
 constexpr int clientHeight = 7785;
 
-// Positions of one slot's controls, in twips (left, top, width, height).
+// The designed names of one slot's controls.
+struct SlotNames
+{
+    const char *image, *combo, *height, *width, *x, *y, *ram, *cirkel, *print;
+};
+
+// One slot's controls: their names and positions, in twips (left, top, width, height).
 struct SlotLayout
 {
-    const char *suffix; // "Left" or "Right"
+    SlotNames names;
     const char *slotName;
     QRect image, combo, sizeLabel, positionLabel, heightLabel, height, widthLabel, width, xLabel, x,
         yLabel, y, ramBox, ramLabel, cirkelBox, cirkelLabel, print;
@@ -19,10 +25,12 @@ struct SlotLayout
     int tab[8];                // combo, height, width, x, y, print, frame box, circle box
     const char *yText;
     const char *printCaption;
+    const char *openTitle; // of the picture dialog
 };
 
 inline const SlotLayout slotA{
-    "Left",
+    {"Image1", "cboLeft", "txtLeftHeight", "txtLeftWidth", "txtLeftX", "txtLeftY", "chkRamLeft",
+     "chkCirkelLeft", "cmdLeftPrint"},
     "slot A",
     {240, 240, 2715, 2715},
     {4080, 240, 2655, 315},
@@ -45,10 +53,12 @@ inline const SlotLayout slotA{
     {0, 2, 1, 15, 16, 5, 26, 27},
     "1",
     "Print (A)",
+    "Open",
 };
 
 inline const SlotLayout slotB{
-    "Right",
+    {"Image2", "cboRight", "txtRightHeight", "txtRightWidth", "txtRightX", "txtRightY",
+     "chkRamRight", "chkCirkelRight", "cmdRightPrint"},
     "slot B",
     {240, 3600, 2715, 2715},
     {3960, 3720, 2655, 315},
@@ -71,5 +81,7 @@ inline const SlotLayout slotB{
     {6, 8, 9, 14, 13, 7, 28, 29},
     "15",
     "Print (B)",
+    // Slot B's picture dialog is titled in Swedish, as the window was designed; not a slip.
+    "\u00d6ppna",
 };
 } // namespace Form1Layout

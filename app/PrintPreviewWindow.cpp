@@ -11,6 +11,8 @@
 #include "services/PrinterService.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/ButtonRow.h"
+#include "widgets/ScreenCopy.h"
+#include "widgets/WindowHabits.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -29,21 +31,6 @@ constexpr double zoomStep = 1.25;
 constexpr double minZoom = 0.005; // pixels per twip: an A4 page some 60 pixels high
 constexpr double maxZoom = 1.0;   // about 16 times real size
 
-// A copy no larger than the screen: the preview never needs more, and a full 24-megapixel photo
-// would make every repaint slow.
-QImage screenSized(const QImage &picture)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize limit =
-        screen ? (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize() : QSize(1920, 1080);
-    if (picture.width() <= limit.width() && picture.height() <= limit.height())
-        return picture;
-    // Halve quickly to about twice the size, then filter once: smooth for a fraction of the time.
-    QImage copy = picture;
-    while (copy.width() > 4 * limit.width() || copy.height() > 4 * limit.height())
-        copy = copy.scaled(copy.size() / 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    return copy.scaled(limit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
 } // namespace
 
 PrintPreviewWindow::PrintPreviewWindow(PrinterDialog &dialog, PrinterService &printer,
@@ -130,7 +117,7 @@ void PrintPreviewWindow::setSlots(const QList<SlotInputs> &printSlots)
         } else {
             // Scaling a large photo down to the screen takes a moment.
             const BusyCursor busy;
-            picture = screenSized(picture);
+            picture = screenCopy(picture, screenPixels());
         }
     }
     m_slots = printSlots;
@@ -258,10 +245,8 @@ void PrintPreviewWindow::changeEvent(QEvent *event)
 
 void PrintPreviewWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Cancel)) {
-        m_closeButton->click();
+    if (pressOnEscape(event, m_closeButton))
         return;
-    }
     if (event->matches(QKeySequence::ZoomIn)) {
         zoomBy(zoomStep);
         return;

@@ -7,6 +7,7 @@
 #include "services/PrinterDialog.h"
 #include "services/PrinterService.h"
 #include "widgets/ButtonRow.h"
+#include "widgets/WindowHabits.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -270,9 +271,6 @@ void PrinterCalibrationWindow::changeEvent(QEvent *event)
 
 void PrinterCalibrationWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Cancel)) {
-        m_closeButton->click();
-        return;
-    }
-    LoadableWindow::keyPressEvent(event);
+    if (!pressOnEscape(event, m_closeButton))
+        LoadableWindow::keyPressEvent(event);
 }

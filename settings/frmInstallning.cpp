@@ -8,14 +8,13 @@
 #include "widgets/FieldRuleEdit.h"
 #include "widgets/LabelFit.h"
 #include "widgets/WindowBackground.h"
+#include "widgets/WindowHabits.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -61,8 +60,7 @@ frmInstallning::frmInstallning(IniProfile &ini, const SettingsPlace &place, Mess
                    Qt::WindowCloseButtonHint);
     setFixedSize(Twips::size(8010, 2805));
     buildGrid();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void frmInstallning::buildGrid()
@@ -202,12 +200,9 @@ void frmInstallning::cmdAvbryt_Click()
 
 void frmInstallning::keyPressEvent(QKeyEvent *event)
 {
-    // Cancel is the window's cancel button: Esc presses it, as in a dialog.
-    if (event->matches(QKeySequence::Cancel)) {
-        m_cmdAvbryt->click();
-        return;
-    }
-    LoadableWindow::keyPressEvent(event);
+    // Cancel is the window's cancel button.
+    if (!pressOnEscape(event, m_cmdAvbryt))
+        LoadableWindow::keyPressEvent(event);
 }
 
 // While the user types, a text on its way to a number stays; it is finished when the field is

@@ -1,5 +1,7 @@
 #include "widgets/PictureBox.h"
 
+#include "widgets/ScreenCopy.h"
+
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -33,11 +35,7 @@ void PictureBox::setPicture(const QImage &picture, const QString &name)
 {
     m_picture = picture;
     m_pictureName = name;
-    const QImage preview = picture.width() > previewSide || picture.height() > previewSide
-                               ? picture.scaled(previewSide, previewSide, Qt::KeepAspectRatio,
-                                                Qt::SmoothTransformation)
-                               : picture;
-    m_preview = QPixmap::fromImage(preview);
+    m_preview = QPixmap::fromImage(screenCopy(picture, QSize(previewSide, previewSide)));
     update();
     emit pictureChanged();
 }
