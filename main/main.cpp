@@ -60,10 +60,10 @@ int main(int argc, char *argv[])
     QtPrinterDialog dlgPrinter(printer);
     CalibrationStore calibrations(ini, settingsPlace);
     QtPrinterService printerService(printer, &calibrations);
-    const Services services{messages,        folder,   browser,    registry,       processes,
-                            dlgCommonDialog, pictures, dlgPrinter, printerService, calibrations};
+    const Services services{messages,        folder,   browser,    registry,      processes,
+                            dlgCommonDialog, pictures, dlgPrinter, printerService};
 
-    Form1 form(services, preferences);
+    Form1 form(services, preferences, calibrations);
     form.show();
     return QApplication::exec();
 }

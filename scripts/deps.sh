@@ -14,7 +14,8 @@ test_packages+=(xclip) # end-to-end tests read a field's text through the X clip
 # A GTK drag source drops files on the window and waits for the drop to end, as a file manager does.
 test_packages+=(gir1.2-gtk-3.0)
 test_packages+=(ghostscript) # the test CUPS daemon's misaligned queue moves and scales pages with it
-test_packages+=(clang-format)
+# The formatter that the check uses, pinned: "formatted" means the same on every machine.
+test_packages+=(clang-format-14)
 # Building the Debian package (CPack, with dependencies from dpkg-shlibdeps).
 package_packages=(dpkg-dev file)
 # Accessible names read through AT-SPI: a session bus and the accessibility bus under Xvfb.

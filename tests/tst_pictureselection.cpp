@@ -90,7 +90,7 @@ void TestPictureSelection::click()
     QFETCH(QString, reason);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     auto *target = form.findChild<PictureBox *>(box);
     auto *other = form.findChild<PictureBox *>(
         box == QLatin1String("Image1") ? QStringLiteral("Image2") : QStringLiteral("Image1"));
@@ -136,7 +136,7 @@ void TestPictureSelection::click()
 void TestPictureSelection::eachSlotGetsItsOwnChoice()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
     auto *image2 = form.findChild<PictureBox *>(QStringLiteral("Image2"));
     settings.fileDialog.answers << m_pictures.filePath(QStringLiteral("logo.gif"))
@@ -210,7 +210,7 @@ void TestPictureSelection::drop()
     QFETCH(bool, remembered);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *target = form.findChild<PictureBox *>(box);

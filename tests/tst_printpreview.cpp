@@ -5,6 +5,7 @@
 #include "app/PageView.h"
 #include "app/PrintPreviewWindow.h"
 #include "core/CalibrationStore.h"
+#include "core/Length.h"
 #include "core/PrintJob.h"
 #include "platform/IniFile.h"
 #include "platform/QtPrinterService.h"
@@ -27,6 +28,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,15 +111,6 @@ QLabel *labelNamed(const QWidget *window, const QString &accessibleName)
     return nullptr;
 }
 
-QPushButton *buttonNamed(const QWidget *window, const QString &accessibleName)
-{
-    for (QPushButton *button : window->findChildren<QPushButton *>()) {
-        if (button->accessibleName() == accessibleName)
-            return button;
-    }
-    return nullptr;
-}
-
 PrintPreviewWindow *openPreview(Form1 &form)
 {
     form.findChild<QAction *>(QStringLiteral("mnuPreview"))->trigger();
@@ -150,6 +143,15 @@ QString describe(const QList<int> &a, const QList<int> &b)
         texts << numbers.join(QLatin1Char(' '));
     }
     return texts.join(QStringLiteral(" | "));
+}
+// The window's button of that accessible name; null when it has none.
+QPushButton *button(const QWidget &window, const QString &name)
+{
+    for (QPushButton *candidate : window.findChildren<QPushButton *>()) {
+        if (candidate->accessibleName() == name)
+            return candidate;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -300,10 +302,9 @@ void TestPrintPreview::notANumberShowsAMessage()
     for (QLabel *label : preview.findChildren<QLabel *>())
         told = told || label->text().startsWith(QStringLiteral("Nothing would print"));
     QVERIFY(told);
-    for (QPushButton *button : preview.findChildren<QPushButton *>()) {
-        if (button->accessibleName() == QLatin1String("Print"))
-            QVERIFY(!button->isEnabled());
-    }
+    QPushButton *print = button(preview, QStringLiteral("Print"));
+    QVERIFY(print);
+    QVERIFY(!print->isEnabled());
 }
 
 void TestPrintPreview::unprintableMarginsShaded()
@@ -345,11 +346,7 @@ void TestPrintPreview::printsWhatIsShown()
     printSlots[0].picture = large;
     preview.showSlots(printSlots);
 
-    QPushButton *print = nullptr;
-    for (QPushButton *button : preview.findChildren<QPushButton *>()) {
-        if (button->accessibleName() == QLatin1String("Print"))
-            print = button;
-    }
+    QPushButton *print = button(preview, QStringLiteral("Print"));
     QVERIFY(print && print->isEnabled());
     QTest::mouseClick(print, Qt::LeftButton);
     QCOMPARE(settings.dlgPrinter.shown, 1);
@@ -368,7 +365,7 @@ void TestPrintPreview::printsWhatIsShown()
 void TestPrintPreview::slotAAloneWithDoubleFront()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
     QVERIFY(cboLeft);
     cboLeft->setCurrentIndex(0);
@@ -385,17 +382,16 @@ void TestPrintPreview::slotAAloneWithDoubleFront()
     }
     QVERIFY(preview && preview->isVisible());
     QCOMPARE(preview->windowTitle(), QStringLiteral("Print Preview"));
-    for (QPushButton *button : preview->findChildren<QPushButton *>()) {
-        if (button->accessibleName() == QLatin1String("Print"))
-            QTest::mouseClick(button, Qt::LeftButton);
-    }
+    QPushButton *print = button(*preview, QStringLiteral("Print"));
+    QVERIFY(print);
+    QTest::mouseClick(print, Qt::LeftButton);
     QCOMPARE(settings.printer.pictures.size(), 1);
 }
 
 void TestPrintPreview::fileMenuAccessKeys()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     QMenu *file = form.menuBar()->findChild<QMenu *>(QStringLiteral("mnuFile"));
     QVERIFY(file);
     QStringList captions;
@@ -431,6 +427,20 @@ void TestPrintPreview::keyboard()
     QVERIFY(std::abs(preview.pageView()->zoom() - fitted * 1.25) < 1e-9);
     QTest::keyClick(&preview, Qt::Key_Minus, Qt::ControlModifier);
     QVERIFY(std::abs(preview.pageView()->zoom() - fitted) < 1e-9);
+    // 100 %: an inch of paper is an inch on the screen.
+    QPushButton *realSize = button(preview, QStringLiteral("Real size, 100 %"));
+    QVERIFY(realSize);
+    QTest::mouseClick(realSize, Qt::LeftButton);
+    const QScreen *screen = preview.screen();
+    const double screenDpi = screen->physicalDotsPerInch() / screen->devicePixelRatio();
+    QCOMPARE(preview.pageView()->zoom(), screenDpi / Length::fromInches(1).twips());
+    QLabel *zoom = nullptr;
+    for (QLabel *label : preview.findChildren<QLabel *>()) {
+        if (label->accessibleName() == QLatin1String("Zoom"))
+            zoom = label;
+    }
+    QVERIFY(zoom);
+    QCOMPARE(zoom->text(), QStringLiteral("100 %"));
     for (QWidget *control : preview.findChildren<QWidget *>()) {
         if (control->focusPolicy() != Qt::NoFocus)
             QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
@@ -444,7 +454,7 @@ void TestPrintPreview::keyboard()
 void TestPrintPreview::followsTheMainWindow()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     PrintPreviewWindow *preview = openPreview(form);
@@ -467,7 +477,7 @@ void TestPrintPreview::followsTheMainWindow()
                                  .arg(QLocale().toString(60.2, 'f', 1)));
     QVERIFY(cutOff->isVisible());
 
-    QTest::mouseClick(buttonNamed(preview, QStringLiteral("Print")), Qt::LeftButton);
+    QTest::mouseClick(button(*preview, QStringLiteral("Print")), Qt::LeftButton);
     const QStringList fromPreview = settings.printer.operations;
     QCOMPARE(settings.printer.pageTitle, QStringLiteral("Sleevit: blue.png, placeholder picture"));
     QCOMPARE(settings.printer.pictures.first(), blue);
@@ -485,7 +495,7 @@ void TestPrintPreview::followsTheMainWindow()
     QTest::keyClick(cboLeft, Qt::Key_Down);
     QCoreApplication::processEvents();
     settings.printer.pictures.clear();
-    QTest::mouseClick(buttonNamed(preview, QStringLiteral("Print")), Qt::LeftButton);
+    QTest::mouseClick(button(*preview, QStringLiteral("Print")), Qt::LeftButton);
     QCOMPARE(settings.printer.pictures.size(), 1);
     QVERIFY(cutOff->isHidden());
     preview->unload();
@@ -554,7 +564,7 @@ void TestPrintPreview::cutOffSlots()
     // The whole of it fits the window.
     QVERIFY(preview.findChild<QScrollArea *>()->viewport()->rect().contains(view->geometry()));
 
-    QTest::mouseClick(buttonNamed(&preview, QStringLiteral("Print")), Qt::LeftButton);
+    QTest::mouseClick(button(preview, QStringLiteral("Print")), Qt::LeftButton);
     RecordingPrinter direct;
     ScriptedPrinterDialog dialog;
     RecordingMessageBox messages;
