@@ -15,6 +15,7 @@
 #include "widgets/WindowHabits.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -119,6 +120,7 @@ void Form1::buildMenus()
     connect(mnuInstallning, &QAction::triggered, this, &Form1::mnuInstallning_Click);
     QAction *mnuPreview = mnuFile->addAction(QStringLiteral("Print Pre&view..."));
     mnuPreview->setObjectName(QStringLiteral("mnuPreview"));
+    mnuPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(mnuPreview, &QAction::triggered, this, &Form1::mnuPreview_Click);
     QAction *mnuCalibration = mnuFile->addAction(QStringLiteral("Printer &Calibration..."));
     mnuCalibration->setObjectName(QStringLiteral("mnuCalibration"));
@@ -126,12 +128,14 @@ void Form1::buildMenus()
     mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuLinje1"));
     QAction *mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(mnuExit, &QAction::triggered, this, &Form1::mnuExit_Click);
 
     QMenu *mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     QAction *mnuHelpIE = mnuHelp->addAction(QStringLiteral("H&elp"));
     mnuHelpIE->setObjectName(QStringLiteral("mnuHelpIE"));
+    mnuHelpIE->setShortcut(QKeySequence(Qt::Key_F1));
     connect(mnuHelpIE, &QAction::triggered, this, &Form1::mnuHelpIE_Click);
     QAction *mnuAbout = mnuHelp->addAction(QStringLiteral("&About"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
@@ -166,15 +170,41 @@ void Form1::mnuInstallning_Click()
 
 void Form1::mnuPreview_Click()
 {
-    // What Print (A+B) prints; with slot B out of use, slot A alone.
-    finishEntries(m_slotA);
-    QList<SlotInputs> shown{m_slotA.inputs()};
-    if (cmdBothPrint->isEnabled()) {
-        finishEntries(m_slotB);
-        shown.append(m_slotB.inputs());
-    }
-    m_preview.loaded().showSlots(shown);
+    finishPreviewedEntries();
+    m_preview.loaded().showSlots(previewedSlots());
     m_preview.show();
+}
+
+void Form1::finishPreviewedEntries()
+{
+    finishEntries(m_slotA);
+    if (cmdBothPrint->isEnabled())
+        finishEntries(m_slotB);
+}
+
+QList<SlotInputs> Form1::previewedSlots() const
+{
+    QList<SlotInputs> shown{m_slotA.inputs()};
+    if (cmdBothPrint->isEnabled())
+        shown.append(m_slotB.inputs());
+    return shown;
+}
+
+void Form1::previewFollows()
+{
+    // A cover type sets six controls and a rule may correct a field it set: the preview is shown
+    // the slots once, when they have settled.
+    if (!m_preview.isLoaded() || m_previewFollowing)
+        return;
+    m_previewFollowing = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_previewFollowing = false;
+            if (m_preview.isLoaded())
+                m_preview.loaded().followSlots(previewedSlots());
+        },
+        Qt::QueuedConnection);
 }
 
 void Form1::mnuCalibration_Click()
@@ -224,6 +254,16 @@ void Form1::connectHandlers()
         connect(slot->image, &PictureBox::fitChanged, this,
                 [this, slot](const PictureFit &fit) { keepFit(*slot, fit); });
     }
+
+    // An open print preview follows every change of the slots.
+    for (const SlotControls *slot : {&m_slotA, &m_slotB}) {
+        for (QLineEdit *field : slot->entries())
+            connect(field, &QLineEdit::textChanged, this, &Form1::previewFollows);
+        for (QCheckBox *box : {slot->ram, slot->cirkel})
+            connect(box, &QCheckBox::toggled, this, &Form1::previewFollows);
+        connect(slot->image, &PictureBox::pictureChanged, this, &Form1::previewFollows);
+        connect(slot->image, &PictureBox::fitChanged, this, &Form1::previewFollows);
+    }
 }
 
 Form1::~Form1()
@@ -254,6 +294,7 @@ void Form1::setSlotBInUse(bool inUse)
     m_slotB.setInUse(inUse);
     cmdBothPrint->setEnabled(inUse);
     Line3->setVisible(inUse);
+    previewFollows();
 }
 
 void Form1::txt_Change(QLineEdit *field)

@@ -79,6 +79,11 @@ private:
     void cmdRightPrint_Click();
     void cmdBothPrint_Click();
     void printSlots(const QList<SlotInputs> &printed);
+    // What Print (A+B) would print; with slot B out of use, slot A alone.
+    QList<SlotInputs> previewedSlots() const;
+    // The open preview is shown the slots again once the change under way has run to the end.
+    void previewFollows();
+    void finishPreviewedEntries();
 
     Services m_services;
     LoadOnDemand<frmInstallning> &m_preferences;
@@ -91,8 +96,13 @@ private:
         auto *preview =
             new PrintPreviewWindow(m_services.dlgPrinter, m_services.printer, m_services.messages);
         connect(preview, &PrintPreviewWindow::fitChanged, this, &Form1::previewFit_Change);
+        connect(preview, &PrintPreviewWindow::aboutToPrint, this, [this] {
+            finishPreviewedEntries();
+            m_preview.loaded().followSlots(previewedSlots());
+        });
         return preview;
     }};
+    bool m_previewFollowing = false;
     LoadOnDemand<PrinterCalibrationWindow> m_calibration{[this] {
         return new PrinterCalibrationWindow(m_services.dlgPrinter, m_services.printer,
                                             m_calibrations, m_services.messages);

@@ -7,9 +7,11 @@
 #include "widgets/PictureBox.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
-void loadInto(PictureLoader &loader, MessageBox &messages, PictureBox *box, const QString &path)
+// False when the file could not be loaded; the user has been told why.
+bool loadInto(PictureLoader &loader, MessageBox &messages, PictureBox *box, const QString &path)
 {
     LoadedPicture loaded;
     {
@@ -17,12 +19,14 @@ void loadInto(PictureLoader &loader, MessageBox &messages, PictureBox *box, cons
         const BusyCursor busy;
         loaded = loader.load(path);
         if (!loaded.picture.isNull())
-            box->setPicture(loaded.picture);
+            box->setPicture(loaded.picture, QFileInfo(path).fileName());
     }
-    if (loaded.picture.isNull())
-        messages.show(QStringLiteral("The picture \"%1\" could not be loaded.\n\n%2")
-                          .arg(QDir::toNativeSeparators(path), loaded.error),
-                      QString(), MessageBox::Icon::Warning);
+    if (!loaded.picture.isNull())
+        return true;
+    messages.show(QStringLiteral("The picture \"%1\" could not be loaded.\n\n%2")
+                      .arg(QDir::toNativeSeparators(path), loaded.error),
+                  QString(), MessageBox::Icon::Warning);
+    return false;
 }
 } // namespace
 
@@ -51,6 +55,6 @@ void choosePicture(FileOpenDialog &dialog, PictureLoader &loader, MessageBox &me
 void dropPicture(FileOpenDialog &dialog, PictureLoader &loader, MessageBox &messages,
                  PictureBox *box, const QString &path)
 {
-    dialog.setFileName(path);
-    loadInto(loader, messages, box, path);
+    if (loadInto(loader, messages, box, path))
+        dialog.setFileName(path);
 }

@@ -19,6 +19,7 @@ QString pictureFilter(const QStringList &suffixes);
 void choosePicture(FileOpenDialog &dialog, PictureLoader &loader, MessageBox &messages,
                    PictureBox *box, const QString &title);
 
-// A file dropped on the box: loaded as if chosen in the dialog, whose next opening offers it.
+// A file dropped on the box: loaded as if chosen in the dialog, whose next opening offers it once
+// it has loaded.
 void dropPicture(FileOpenDialog &dialog, PictureLoader &loader, MessageBox &messages,
                  PictureBox *box, const QString &path);

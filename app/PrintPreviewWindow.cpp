@@ -5,6 +5,7 @@
 #include "core/Length.h"
 #include "core/PageRecorder.h"
 #include "core/PrintJob.h"
+#include "core/SlotOverhang.h"
 #include "core/SlotRendering.h"
 #include "services/MessageBox.h"
 #include "services/PrinterDialog.h"
@@ -67,6 +68,11 @@ PrintPreviewWindow::PrintPreviewWindow(PrinterDialog &dialog, PrinterService &pr
     m_message->setWordWrap(true);
     m_message->setAccessibleName(QStringLiteral("Message"));
     layout->addWidget(m_message);
+    m_cutOff = new QLabel(this);
+    m_cutOff->setWordWrap(true);
+    m_cutOff->setAccessibleName(QStringLiteral("Cut off"));
+    m_cutOff->setVisible(false);
+    layout->addWidget(m_cutOff);
 
     m_view = new PageView;
     m_view->setAccessibleName(QStringLiteral("Page"));
@@ -88,6 +94,9 @@ PrintPreviewWindow::PrintPreviewWindow(PrinterDialog &dialog, PrinterService &pr
         });
         m_slotViews.append(slotView);
     }
+    // The room for the page is the scroll area's viewport, which is laid out only after the
+    // window itself has been resized or shown.
+    m_scroll->viewport()->installEventFilter(this);
 
     connect(m_printButton, &QPushButton::clicked, this, &PrintPreviewWindow::print);
     connect(fitButton, &QPushButton::clicked, this, &PrintPreviewWindow::fitPage);
@@ -102,13 +111,31 @@ PrintPreviewWindow::PrintPreviewWindow(PrinterDialog &dialog, PrinterService &pr
 
 void PrintPreviewWindow::showSlots(const QList<SlotInputs> &printSlots)
 {
-    // Scaling two large photos down to the screen takes a moment.
-    const BusyCursor busy;
-    m_slots = printSlots;
-    m_screenSlots = printSlots;
-    for (SlotInputs &slot : m_screenSlots)
-        slot.picture = screenCopy(slot.picture, screenPixels());
     m_fitting = true;
+    setSlots(printSlots);
+}
+
+void PrintPreviewWindow::followSlots(const QList<SlotInputs> &printSlots)
+{
+    setSlots(printSlots);
+}
+
+void PrintPreviewWindow::setSlots(const QList<SlotInputs> &printSlots)
+{
+    QList<SlotInputs> screenSlots = printSlots;
+    for (qsizetype i = 0; i < screenSlots.size(); ++i) {
+        // A picture already shown keeps its copy: the fields change far more often than pictures.
+        QImage &picture = screenSlots[i].picture;
+        if (i < m_slots.size() && m_slots.at(i).picture.cacheKey() == picture.cacheKey()) {
+            picture = m_screenSlots.at(i).picture;
+        } else {
+            // Scaling a large photo down to the screen takes a moment.
+            const BusyCursor busy;
+            picture = screenCopy(picture, screenPixels());
+        }
+    }
+    m_slots = printSlots;
+    m_screenSlots = screenSlots;
     refresh();
 }
 
@@ -129,7 +156,7 @@ void PrintPreviewWindow::refresh()
     m_message->setText(printable ? QString()
                                  : QStringLiteral("Nothing would print: a size or position field "
                                                   "does not hold a number. Correct it in the main "
-                                                  "window and open the preview again."));
+                                                  "window."));
     m_message->setVisible(!printable);
     m_printButton->setEnabled(printable);
     m_view->setPage(paper, page.pageCalibrated() ? calibration : QTransform(),
@@ -138,6 +165,7 @@ void PrintPreviewWindow::refresh()
     m_geometries.clear();
     for (qsizetype i = 0; printable && i < m_screenSlots.size(); ++i)
         m_geometries.append(*slot_measure(m_screenSlots.at(i)));
+    showCutOffSlots(printable ? m_screenSlots : QList<SlotInputs>());
     if (m_fitting)
         fitPage();
     placeSlots();
@@ -165,14 +193,38 @@ void PrintPreviewWindow::setFit(int index, const PictureFit &fit)
     refresh();
 }
 
+void PrintPreviewWindow::showCutOffSlots(const QList<SlotInputs> &printSlots)
+{
+    const QSizeF paper = m_view->paperTwips();
+    const QRectF printable = m_view->printableTwips();
+    QList<QRectF> extents;
+    QStringList lines;
+    for (qsizetype i = 0; i < printSlots.size(); ++i) {
+        const SlotInputs &slot = printSlots.at(i);
+        const std::optional<SlotGeometry> geometry = slot_measure(slot);
+        if (!geometry)
+            continue;
+        const QRectF extent = slotExtent(*geometry, slot.frame, slot.circle);
+        const QList<SlotOverhang> overhangs = slotOverhangs(extent, paper, printable);
+        if (overhangs.isEmpty())
+            continue;
+        extents << extent;
+        lines << describeOverhangs(i == 0 ? QStringLiteral("Slot A") : QStringLiteral("Slot B"),
+                                   overhangs);
+    }
+    m_view->setCutOffSlots(extents);
+    m_cutOff->setText(lines.join(QLatin1Char('\n')));
+    m_cutOff->setVisible(!lines.isEmpty());
+}
+
 void PrintPreviewWindow::fitPage()
 {
     m_fitting = true;
-    const QSizeF paper = m_view->paperTwips();
-    if (paper.isEmpty())
+    const QSizeF shown = m_view->shownTwips().size();
+    if (shown.isEmpty())
         return;
     const QSize room = m_scroll->viewport()->size() - QSize(24, 24);
-    setZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
+    setZoom(std::min(room.width() / shown.width(), room.height() / shown.height()));
 }
 
 // The zoom at which the page on the screen is as large as on paper.
@@ -206,6 +258,10 @@ void PrintPreviewWindow::setZoom(double pixelsPerTwip)
 
 void PrintPreviewWindow::print()
 {
+    // The main window finishes its entries and hands over the slots as they then are.
+    emit aboutToPrint();
+    if (!m_printButton->isEnabled())
+        return;
     {
         // As in the main window: the dialog and the messages lift it while they wait.
         const BusyCursor busy;
@@ -215,11 +271,18 @@ void PrintPreviewWindow::print()
     refresh();
 }
 
-void PrintPreviewWindow::resizeEvent(QResizeEvent *event)
+bool PrintPreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    LoadableWindow::resizeEvent(event);
-    if (m_fitting)
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_fitting)
         fitPage();
+    return LoadableWindow::eventFilter(watched, event);
+}
+
+void PrintPreviewWindow::changeEvent(QEvent *event)
+{
+    LoadableWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refresh();
 }
 
 void PrintPreviewWindow::keyPressEvent(QKeyEvent *event)

@@ -14,17 +14,22 @@ class QScrollArea;
 
 // The page that Print (A+B) would print now, as it will come out of the printer last confirmed:
 // on its paper, with what it cannot reach shaded and, when it is calibrated, as its calibration
-// says it lands. Zoom, and a Print button that prints exactly what is shown. The
-// pictures are shown from screen-sized copies; Print uses the full pictures. Each slot's picture
-// fit can be chosen on the page, and a filled picture moved there.
+// says it lands. What of a slot will be cut off, by the paper's edge or the printer's margins, is
+// outlined and told in a line per slot; the page is printed as drawn all the same. The main window
+// hands it every change while it is open. Zoom, and a Print button that prints exactly what is
+// shown. The pictures are shown from screen-sized copies; Print uses the full pictures. Each
+// slot's picture fit can be chosen on the page, and a filled picture moved there.
 class PrintPreviewWindow : public LoadableWindow
 {
     Q_OBJECT
 public:
     PrintPreviewWindow(PrinterDialog &dialog, PrinterService &printer, MessageBox &messages);
 
-    // Shows these slots, as the print command would draw them, and fits the page to the window.
+    // Shows these slots (slot A, then slot B when it is in use), as the print command would draw
+    // them, and fits the page to the window.
     void showSlots(const QList<SlotInputs> &printSlots);
+    // The slots as they are now, shown at the zoom the user has.
+    void followSlots(const QList<SlotInputs> &printSlots);
 
     PageView *pageView() const { return m_view; }
     // The picture of the slot shown at that index (0 is the first slot shown), as it takes the
@@ -34,13 +39,20 @@ public:
 signals:
     // The slot shown at that index has a new fit.
     void fitChanged(int index, const PictureFit &fit);
+    // Print was pressed: the slots handed over next, before anything is printed, are printed.
+    void aboutToPrint();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    // Keeps the page fitted to the room it has until the user zooms.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Another window may have changed the printer, its paper or its calibration.
+    void changeEvent(QEvent *event) override;
 
 private:
+    void setSlots(const QList<SlotInputs> &printSlots);
     void refresh();
+    void showCutOffSlots(const QList<SlotInputs> &printSlots);
     void fitPage();
     double realSizeZoom() const;
     void realSize();
@@ -62,6 +74,7 @@ private:
 
     QLabel *m_paperLabel = nullptr;
     QLabel *m_message = nullptr;
+    QLabel *m_cutOff = nullptr;
     QScrollArea *m_scroll = nullptr;
     PageView *m_view = nullptr;
     QLabel *m_zoomLabel = nullptr;

@@ -86,7 +86,8 @@ SlotControls SlotControls::build(const Form1Layout::SlotLayout &s, QWidget *clie
 SlotInputs SlotControls::inputs() const
 {
     return {width->text(),    height->text(),   x->text(),           y->text(),
-            image->picture(), ram->isChecked(), cirkel->isChecked(), image->fit()};
+            image->picture(), ram->isChecked(), cirkel->isChecked(), image->fit(),
+            image->pictureName()};
 }
 
 void SlotControls::setInUse(bool inUse)

@@ -25,12 +25,15 @@ int Length::pixels() const
 
 QSizeF paperTwips(const QPageLayout &layout)
 {
-    return layout.fullRect(QPageLayout::Inch).size() * Length::fromInches(1).twips();
+    // Qt keeps a paper's size in inches to a hundredth only (A4 would come out 0.1 mm short);
+    // in millimetres it is exact.
+    return layout.fullRect(QPageLayout::Millimeter).size() * Length::fromMillimetres(1).twips();
 }
 
 QMarginsF unprintableMarginsTwips(const QPageLayout &layout)
 {
-    QPageLayout inInches = layout;
-    inInches.setUnits(QPageLayout::Inch);
-    return inInches.minimumMargins() * Length::fromInches(1).twips();
+    // Printers give their margins in whole points, which Qt would round to a hundredth of an inch.
+    QPageLayout inPoints = layout;
+    inPoints.setUnits(QPageLayout::Point);
+    return inPoints.minimumMargins() * Length::fromInches(1.0 / 72).twips();
 }

@@ -1,5 +1,6 @@
 #include "core/PageComposition.h"
 
+#include "core/JobTitle.h"
 #include "core/SlotRendering.h"
 #include "services/PrinterService.h"
 
@@ -23,6 +24,7 @@ PageComposition::Result PageComposition::composeOn(PrinterService &printer) cons
 {
     if (m_testSheet) {
         printer.setPageCalibrated(false);
+        printer.setPageTitle(title());
         return printer.drawTestSheet() ? Result::Composed : Result::PrinterFailed;
     }
 
@@ -34,11 +36,17 @@ PageComposition::Result PageComposition::composeOn(PrinterService &printer) cons
         geometries.append(*geometry);
     }
     printer.setPageCalibrated(true);
+    printer.setPageTitle(title());
     for (qsizetype i = 0; i < m_slots.size(); ++i) {
         if (!slot_draw(m_slots.at(i), geometries.at(i), printer))
             return Result::PrinterFailed;
     }
     return Result::Composed;
+}
+
+QString PageComposition::title() const
+{
+    return m_testSheet ? testSheetTitle() : jobTitle(m_slots);
 }
 
 QString PageComposition::what() const

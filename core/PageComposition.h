@@ -26,6 +26,8 @@ public:
     // is not a number draws nothing at all.
     Result composeOn(PrinterService &printer) const;
 
+    // The name the page goes by in the printer's queue and as a PDF's Title (see JobTitle).
+    QString title() const;
     // What the page is, for a message: "page" or "test sheet".
     QString what() const;
 

@@ -16,6 +16,8 @@ public:
     bool drawCircle(float centreX, float centreY, float radius) override;
     bool drawTestSheet() override;
     void setPageCalibrated(bool calibrated) override { m_pageCalibrated = calibrated; }
+    // A recorded page is shown, not sent anywhere: it needs no name.
+    void setPageTitle(const QString &) override {}
     // The page is complete; it stays in page() until taken.
     bool endDocument() override { return true; }
     void abortDocument() override;

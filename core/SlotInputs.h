@@ -5,8 +5,8 @@
 #include <QString>
 
 // What one print slot holds at the moment a print command runs: the four centimetre fields as
-// typed, the slot's full-resolution picture, its frame and circle boxes, and how its picture fills
-// it.
+// typed, the slot's full-resolution picture, its frame and circle boxes, how its picture fills it,
+// and the picture's file name, without its folder, empty for the built-in placeholder picture.
 struct SlotInputs
 {
     QString width;
@@ -17,4 +17,5 @@ struct SlotInputs
     bool frame = false;
     bool circle = false;
     PictureFit fit = {};
+    QString pictureName{};
 };

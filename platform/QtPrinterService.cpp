@@ -59,6 +59,12 @@ void QtPrinterService::setPageCalibrated(bool calibrated)
     m_page.setPageCalibrated(calibrated);
 }
 
+// Both routes name the page after the printer's document name.
+void QtPrinterService::setPageTitle(const QString &title)
+{
+    m_printer.setDocName(title);
+}
+
 QString QtPrinterService::errorString() const
 {
     return m_error.isEmpty() ? m_page.errorString() : m_error;

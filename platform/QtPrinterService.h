@@ -29,6 +29,7 @@ public:
     bool drawCircle(float centreX, float centreY, float radius) override;
     bool drawTestSheet() override;
     void setPageCalibrated(bool calibrated) override;
+    void setPageTitle(const QString &title) override;
     bool endDocument() override;
     void abortDocument() override;
     QString errorString() const override;

@@ -14,6 +14,8 @@ test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd printer-dr
 # The browser that the help page end-to-end test opens.
 test_packages+=(chromium)
 test_packages+=(xclip) # end-to-end tests read a field's text through the X clipboard
+# A GTK drag source drops files on the window and waits for the drop to end, as a file manager does.
+test_packages+=(gir1.2-gtk-3.0)
 test_packages+=(ghostscript) # the test CUPS daemon's misaligned queue moves and scales pages with it
 # The formatter that the check uses, pinned: "formatted" means the same on every machine.
 test_packages+=(clang-format-14)

@@ -30,6 +30,8 @@ public:
     // Whether the page being drawn goes through the printer's calibration. Every page does until
     // told otherwise before its first drawing; the choice holds until the page ends or is dropped.
     virtual void setPageCalibrated(bool calibrated) = 0;
+    // The name the page being drawn goes by: the title of its print job and of its PDF file.
+    virtual void setPageTitle(const QString &title) = 0;
     virtual bool endDocument() = 0;
     // Drops a page that a failed command left open, so nothing half drawn is printed.
     virtual void abortDocument() = 0;

@@ -3,6 +3,7 @@
 #include <QPageLayout>
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -131,6 +132,14 @@ void TestLength::paperOfAPageLayout()
                              QPageLayout::Inch, QMarginsF(0.5, 0.5, 0.5, 0.5));
     QCOMPARE(paperTwips(letter), QSizeF(11 * 1440, 8.5 * 1440));
     QCOMPARE(unprintableMarginsTwips(letter), QMarginsF(720, 720, 720, 720));
+
+    // A4 is 210 x 297 mm to the hundredth of a millimetre; a printer's margins come in points.
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                         QPageLayout::Point, QMarginsF(17, 18, 19, 20));
+    const QSizeF a4Twips = paperTwips(a4);
+    QVERIFY(std::abs(Length::fromTwips(a4Twips.width()).millimetres() - 210) < 0.005);
+    QVERIFY(std::abs(Length::fromTwips(a4Twips.height()).millimetres() - 297) < 0.005);
+    QCOMPARE(unprintableMarginsTwips(a4), QMarginsF(340, 360, 380, 400));
 }
 
 QTEST_GUILESS_MAIN(TestLength)

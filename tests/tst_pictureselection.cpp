@@ -160,40 +160,47 @@ void TestPictureSelection::drop_data()
     // What is dropped: file names of the picture folder, or addresses with a scheme.
     QTest::addColumn<QStringList>("dropped");
     QTest::addColumn<bool>("slotBOutOfUse");
-    QTest::addColumn<QSize>("picture");  // the box's picture afterwards; empty: unchanged
-    QTest::addColumn<QString>("reason"); // part of the message shown; empty: no message
-    QTest::addColumn<bool>("taken");     // the drop is accepted and the name remembered
+    QTest::addColumn<QSize>("picture");   // the box's picture afterwards; empty: unchanged
+    QTest::addColumn<QString>("reason");  // part of the message shown; empty: no message
+    QTest::addColumn<bool>("taken");      // the drop is accepted
+    QTest::addColumn<bool>("remembered"); // the dialog's next opening offers the file
 
     QTest::newRow("JPEG on slot A") << "Image1" << QStringList{QStringLiteral("photo.JPG")} << false
-                                    << QSize(64, 48) << "" << true;
+                                    << QSize(64, 48) << "" << true << true;
     QTest::newRow("GIF on slot B") << "Image2" << QStringList{QStringLiteral("logo.gif")} << false
-                                   << QSize(12, 4) << "" << true;
+                                   << QSize(12, 4) << "" << true << true;
     QTest::newRow("photo turned upright by its orientation")
         << "Image1" << QStringList{QStringLiteral("upright.jpg")} << false << QSize(48, 64) << ""
-        << true;
+        << true << true;
     QTest::newRow("several files, the first is taken")
         << "Image2" << QStringList{QStringLiteral("scan.bmp"), QStringLiteral("photo.JPG")} << false
-        << QSize(30, 10) << "" << true;
-    QTest::newRow("not a picture: warned, as from the dialog")
+        << QSize(30, 10) << "" << true << true;
+    QTest::newRow("not a picture: warned, as from the dialog, and not offered next")
         << "Image1" << QStringList{QStringLiteral("notes.txt")} << false << QSize() << "format"
-        << true;
+        << true << false;
+    QTest::newRow("a photo cut off: warned, and not offered next")
+        << "Image2" << QStringList{QStringLiteral("cut off.jpg")} << false << QSize()
+        << "incomplete" << true << false;
     QTest::newRow("a web address is ignored")
         << "Image1" << QStringList{QStringLiteral("https://example.invalid/photo.jpg")} << false
-        << QSize() << "" << false;
+        << QSize() << "" << false << false;
     QTest::newRow("a web address before a file is ignored")
         << "Image2"
         << QStringList{QStringLiteral("https://example.invalid/photo.jpg"),
                        QStringLiteral("photo.JPG")}
-        << false << QSize() << "" << false;
+        << false << QSize() << "" << false << false;
     QTest::newRow("slot B out of use takes no drop")
-        << "Image2" << QStringList{QStringLiteral("photo.JPG")} << true << QSize() << "" << false;
+        << "Image2" << QStringList{QStringLiteral("photo.JPG")} << true << QSize() << "" << false
+        << false;
     QTest::newRow("slot A still takes drops while slot B is out of use")
-        << "Image1" << QStringList{QStringLiteral("logo.gif")} << true << QSize(12, 4) << ""
+        << "Image1" << QStringList{QStringLiteral("logo.gif")} << true << QSize(12, 4) << "" << true
         << true;
 }
 
 // Real drag-and-drop events given to the window where the box is, as the desktop delivers them
-// when a file is dragged from the file manager.
+// when a file is dragged from the file manager. The file manager waits until the drop event has
+// been handled: the drop is taken or refused at once, and the picture loads, or a message says why
+// it did not, only afterwards.
 void TestPictureSelection::drop()
 {
     QFETCH(QString, box);
@@ -202,6 +209,7 @@ void TestPictureSelection::drop()
     QFETCH(QSize, picture);
     QFETCH(QString, reason);
     QFETCH(bool, taken);
+    QFETCH(bool, remembered);
 
     SettingsFolder settings;
     Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
@@ -235,7 +243,13 @@ void TestPictureSelection::drop()
     QApplication::sendEvent(window, &move);
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &drop);
+    QCOMPARE(drop.isAccepted(), taken);
+    QCOMPARE(target->picture(), before);
+    QCOMPARE(settings.messages.shown.size(), 0);
+    QCOMPARE(settings.fileDialog.remembered, QString());
 
+    // The drop has ended.
+    QCoreApplication::processEvents();
     if (picture.isEmpty())
         QCOMPARE(target->picture(), before);
     else
@@ -243,7 +257,7 @@ void TestPictureSelection::drop()
     // The dialog is not shown; its next opening offers the dropped file.
     QCOMPARE(settings.fileDialog.shown.size(), 0);
     QCOMPARE(settings.fileDialog.remembered,
-             taken ? m_pictures.filePath(dropped.first()) : QString());
+             remembered ? m_pictures.filePath(dropped.first()) : QString());
     if (reason.isEmpty()) {
         QCOMPARE(settings.messages.shown.size(), 0);
     } else {

@@ -1,5 +1,6 @@
 // Prints real pages, to a PDF file and through a private CUPS daemon, and measures on the
 // rendered page where the pictures, frames and circles landed.
+#include "core/PageComposition.h"
 #include "core/PrintJob.h"
 #include "core/SlotRendering.h"
 #include "platform/QtPrinterService.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +94,8 @@ private slots:
     void dialogChoicesReachTheQueue();
     void pageNotWrittenWhole_data();
     void pageNotWrittenWhole();
+    void titles_data();
+    void titles();
 
 private:
     void setUp(QPrinter &printer, Route route, const QString &pdf);
@@ -373,6 +378,63 @@ void TestPrintout::queueFailsAfterTheDialog()
     QVERIFY(m_cups.waitForEmptyQueue());
     QVERIFY(!QFile::exists(m_cups.page()));
     QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestPrintout::titles_data()
+{
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<bool>("testSheet");
+    QTest::addColumn<QStringList>("pictureNames"); // one per slot; empty for the placeholder
+    QTest::addColumn<QString>("title");
+
+    const QString two = u"Sleevit: front.jpg, Baksida \u00e5r 2.png"_s;
+    const QStringList twoNames{u"front.jpg"_s, u"Baksida \u00e5r 2.png"_s};
+    QTest::newRow("PDF file, two pictures") << Route::Pdf << false << twoNames << two;
+    QTest::newRow("CUPS queue, two pictures") << Route::Cups << false << twoNames << two;
+    QTest::newRow("CUPS queue, the placeholder")
+        << Route::Cups << false << QStringList{QString()} << u"Sleevit: placeholder picture"_s;
+    QTest::newRow("PDF file, test sheet")
+        << Route::Pdf << true << QStringList() << u"Sleevit: test sheet"_s;
+    QTest::newRow("CUPS queue, test sheet")
+        << Route::Cups << true << QStringList() << u"Sleevit: test sheet"_s;
+}
+
+// The job in the queue and the PDF file are named after what was printed.
+void TestPrintout::titles()
+{
+    QFETCH(Route, route);
+    QFETCH(bool, testSheet);
+    QFETCH(QStringList, pictureNames);
+    QFETCH(QString, title);
+
+    const QString pdf = m_dir.filePath(u"titled.pdf"_s);
+    QPrinter printer(QPrinter::HighResolution);
+    setUp(printer, route, pdf);
+    QtPrinterService service(printer);
+    ScriptedPrinterDialog dialog;
+    RecordingMessageBox messages;
+    QList<SlotInputs> printSlots;
+    for (const QString &name : pictureNames) {
+        SlotInputs slot = framedSquareInSlotA();
+        slot.pictureName = name;
+        printSlots << slot;
+    }
+    const PageComposition page =
+        testSheet ? PageComposition::testSheet() : PageComposition::fromSlots(printSlots, swedish);
+    QCOMPARE(PrintJob(dialog, service, messages).run(page), PrintJob::Outcome::Printed);
+
+    if (route == Route::Cups) {
+        QVERIFY(m_cups.waitForEmptyQueue());
+        QCOMPARE(m_cups.newestJobAttributes().value(u"job-name"_s), title);
+        return;
+    }
+    QProcess pdfinfo;
+    pdfinfo.start(u"pdfinfo"_s, {u"-enc"_s, u"UTF-8"_s, pdf});
+    QVERIFY(pdfinfo.waitForFinished(60000) && pdfinfo.exitCode() == 0);
+    const QStringList lines = QString::fromUtf8(pdfinfo.readAllStandardOutput()).split(u'\n');
+    const QStringList titleLines = lines.filter(QRegularExpression(u"^Title:"_s));
+    QCOMPARE(titleLines.size(), 1);
+    QCOMPARE(titleLines.first().mid(6).trimmed(), title);
 }
 
 QTEST_MAIN(TestPrintout)

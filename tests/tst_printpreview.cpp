@@ -12,12 +12,16 @@
 #include "support/FixedPlace.h"
 #include "support/PrivateCups.h"
 #include "support/RecordingMessageBox.h"
+#include "support/RecordingPrinter.h"
 #include "support/ScriptedPrinterDialog.h"
 #include "support/SettingsFolder.h"
+#include "widgets/PictureBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -25,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +102,37 @@ QImage renderedPdf(const QString &pdf)
     return QImage::fromData(pdftoppm.readAllStandardOutput(), "PPM");
 }
 
+QLabel *labelNamed(const QWidget *window, const QString &accessibleName)
+{
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->accessibleName() == accessibleName)
+            return label;
+    }
+    return nullptr;
+}
+
+PrintPreviewWindow *openPreview(Form1 &form)
+{
+    form.findChild<QAction *>(QStringLiteral("mnuPreview"))->trigger();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *preview = qobject_cast<PrintPreviewWindow *>(window))
+            return preview;
+    }
+    return nullptr;
+}
+
+// The outline of what will be cut off, drawn in the warning colour.
+bool hasWarningOutline(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == qRgb(255, 120, 0))
+                return true;
+        }
+    }
+    return false;
+}
+
 QString describe(const QList<int> &a, const QList<int> &b)
 {
     QStringList texts;
@@ -120,6 +156,7 @@ QPushButton *button(const QWidget &window, const QString &name)
 } // namespace
 
 Q_DECLARE_METATYPE(Route)
+Q_DECLARE_METATYPE(SlotInputs)
 
 class TestPrintPreview : public QObject
 {
@@ -134,6 +171,9 @@ private slots:
     void slotAAloneWithDoubleFront();
     void fileMenuAccessKeys();
     void keyboard();
+    void followsTheMainWindow();
+    void cutOffSlots_data();
+    void cutOffSlots();
 
 private:
     PrivateCups m_cups;
@@ -409,6 +449,129 @@ void TestPrintPreview::keyboard()
     }
     QTest::keyClick(&preview, Qt::Key_Escape);
     QVERIFY(!window.isLoaded());
+}
+
+// While the preview is open, every change in the main window is shown in it and printed by its
+// Print button: a field typed in, a check box, a picture, a cover type.
+void TestPrintPreview::followsTheMainWindow()
+{
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    PrintPreviewWindow *preview = openPreview(form);
+    QVERIFY(preview && preview->isVisible());
+    QLabel *cutOff = labelNamed(preview, QStringLiteral("Cut off"));
+    QVERIFY(cutOff && cutOff->isHidden());
+
+    auto *txtLeftX = form.findChild<QLineEdit *>(QStringLiteral("txtLeftX"));
+    txtLeftX->setFocus();
+    txtLeftX->selectAll();
+    QTest::keyClicks(txtLeftX, QStringLiteral("15"));
+    form.findChild<QCheckBox *>(QStringLiteral("chkCirkelLeft"))->click();
+    QImage blue(40, 20, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    form.findChild<PictureBox *>(QStringLiteral("Image1"))
+        ->setPicture(blue, QStringLiteral("blue.png"));
+    // The changes have run to the end.
+    QCoreApplication::processEvents();
+    QCOMPARE(cutOff->text(), QStringLiteral("Slot A is cut off: %1 mm off the paper on the right.")
+                                 .arg(QLocale().toString(60.2, 'f', 1)));
+    QVERIFY(cutOff->isVisible());
+
+    QTest::mouseClick(button(*preview, QStringLiteral("Print")), Qt::LeftButton);
+    const QStringList fromPreview = settings.printer.operations;
+    QCOMPARE(settings.printer.pageTitle, QStringLiteral("Sleevit: blue.png, placeholder picture"));
+    QCOMPARE(settings.printer.pictures.first(), blue);
+    settings.printer.operations.clear();
+    form.findChild<QPushButton *>(QStringLiteral("cmdBothPrint"))->click();
+    QCOMPARE(fromPreview, settings.printer.operations);
+    QVERIFY2(fromPreview.at(1).startsWith(QStringLiteral("picture 8505 567 ")),
+             qPrintable(fromPreview.join(QLatin1Char('|'))));
+    QVERIFY(fromPreview.filter(QStringLiteral("circle")).size() == 1);
+
+    // "Sleevit Double Front" takes slot B out of use: the preview prints slot A alone.
+    auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
+    cboLeft->setCurrentIndex(0);
+    cboLeft->setFocus();
+    QTest::keyClick(cboLeft, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    settings.printer.pictures.clear();
+    QTest::mouseClick(button(*preview, QStringLiteral("Print")), Qt::LeftButton);
+    QCOMPARE(settings.printer.pictures.size(), 1);
+    QVERIFY(cutOff->isHidden());
+    preview->unload();
+}
+
+void TestPrintPreview::cutOffSlots_data()
+{
+    QTest::addColumn<double>("marginMm");
+    QTest::addColumn<QList<SlotInputs>>("printSlots");
+    QTest::addColumn<QString>("line"); // numbers written with a "." for the user's separator
+    QTest::addColumn<bool>("beside");  // some of it lies beside the paper
+
+    auto slot = [](const char *width, const char *height, const char *x, const char *y, bool frame,
+                   bool circle) {
+        return SlotInputs{QString::fromLatin1(width),
+                          QString::fromLatin1(height),
+                          QString::fromLatin1(x),
+                          QString::fromLatin1(y),
+                          solid(Qt::red),
+                          frame,
+                          circle};
+    };
+    const SlotInputs slotA = slot("12", "12", "4", "1", true, false);
+    QTest::newRow("both slots on the printable part")
+        << 6.0 << QList<SlotInputs>{slotA, slot("12", "12", "4", "15", true, false)} << QString()
+        << false;
+    QTest::newRow("X 15 cm with a 12 cm cover on paper without margins")
+        << 0.0 << QList<SlotInputs>{slot("12", "12", "15", "1", true, false)}
+        << "Slot A is cut off: 60.2 mm off the paper on the right." << true;
+    QTest::newRow("slot B into the bottom margin")
+        << 6.0 << QList<SlotInputs>{slotA, slot("12", "12", "4", "17,5", false, false)}
+        << "Slot B is cut off: 4.0 mm at the bottom, in the printer's unprintable margin." << false;
+    QTest::newRow("a circle wider than its picture, past the top of the paper")
+        << 0.0 << QList<SlotInputs>{slot("12", "6", "4", "0,2", false, true)}
+        << "Slot A is cut off: 28.1 mm off the paper at the top." << true;
+}
+
+// Every part of a slot that lies off the paper or in the printer's unprintable margin is
+// outlined, and a line says which slot and by how much; the page prints as drawn.
+void TestPrintPreview::cutOffSlots()
+{
+    QFETCH(double, marginMm);
+    QFETCH(QList<SlotInputs>, printSlots);
+    QFETCH(QString, line);
+    QFETCH(bool, beside);
+
+    SettingsFolder settings;
+    const QMarginsF margins(marginMm, marginMm, marginMm, marginMm);
+    settings.printer.paper = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins,
+                                         QPageLayout::Millimeter, margins);
+    LoadOnDemand<PrintPreviewWindow> window([&] {
+        return new PrintPreviewWindow(settings.dlgPrinter, settings.printer, settings.messages);
+    });
+    window.loaded().showSlots(printSlots);
+    window.show();
+    PrintPreviewWindow &preview = window.loaded();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+
+    QLabel *cutOff = labelNamed(&preview, QStringLiteral("Cut off"));
+    QCOMPARE(cutOff->text(), QString(line).replace(QLatin1Char('.'), QLocale().decimalPoint()));
+    QCOMPARE(cutOff->isVisible(), !line.isEmpty());
+    PageView *view = preview.pageView();
+    QCOMPARE(hasWarningOutline(view->grab().toImage()), !line.isEmpty());
+    const QRectF paper(QPointF(0, 0), view->paperTwips());
+    QCOMPARE(view->shownTwips() != paper, beside);
+    // The whole of it fits the window.
+    QVERIFY(preview.findChild<QScrollArea *>()->viewport()->rect().contains(view->geometry()));
+
+    QTest::mouseClick(button(preview, QStringLiteral("Print")), Qt::LeftButton);
+    RecordingPrinter direct;
+    ScriptedPrinterDialog dialog;
+    RecordingMessageBox messages;
+    PrintJob(dialog, direct, messages).run(printSlots);
+    QCOMPARE(settings.printer.operations, direct.operations);
 }
 
 QTEST_MAIN(TestPrintPreview)

@@ -33,9 +33,10 @@ PictureBox::PictureBox(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void PictureBox::setPicture(const QImage &picture)
+void PictureBox::setPicture(const QImage &picture, const QString &name)
 {
     m_picture = picture;
+    m_pictureName = name;
     m_preview = QPixmap::fromImage(screenCopy(picture, QSize(previewSide, previewSide)));
     if (m_fit.placement != PictureFit::centred) {
         m_fit.centre();
@@ -48,6 +49,7 @@ void PictureBox::setFit(const PictureFit &fit)
 {
     m_fit = fit;
     update();
+    emit pictureChanged();
 }
 
 void PictureBox::paintEvent(QPaintEvent *)
@@ -130,5 +132,8 @@ void PictureBox::dropEvent(QDropEvent *event)
         return;
     }
     event->acceptProposedAction();
-    emit fileDropped(path);
+    // The program that sent the drop waits until it has ended: the picture loads, and any
+    // message shows, only afterwards.
+    QMetaObject::invokeMethod(
+        this, [this, path] { emit fileDropped(path); }, Qt::QueuedConnection);
 }

@@ -8,16 +8,19 @@
 // A picture shown stretched to the box, whatever its proportions, or as its picture fit says. The
 // box keeps the full picture for printing and paints a light scaled copy. A click, Space or Enter
 // asks for a new picture; so does a local file dropped on a box that takes drops (the first file,
-// when several are dropped). A box that offers the fit has the picture fit menu as its context
-// menu (right-click, the Menu key, Shift+F10).
+// when several are dropped), once the drop has ended. A box that offers the fit has the picture fit
+// menu as its context menu (right-click, the Menu key, Shift+F10).
 class PictureBox : public QWidget
 {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
-    void setPicture(const QImage &picture);
+    // name is the picture's file name, which print jobs are named after; empty for a built-in
+    // picture.
+    void setPicture(const QImage &picture, const QString &name = QString());
     const QImage &picture() const { return m_picture; }
+    const QString &pictureName() const { return m_pictureName; }
     void setTakesFileDrops(bool on) { setAcceptDrops(on); }
     // A new picture is centred in its slot.
     void setFit(const PictureFit &fit);
@@ -29,6 +32,7 @@ signals:
     void fileDropped(const QString &path);
     // The fit was chosen in the menu, or a new picture centred it.
     void fitChanged(const PictureFit &fit);
+    void pictureChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -41,6 +45,7 @@ protected:
 
 private:
     QImage m_picture;
+    QString m_pictureName;
     QPixmap m_preview;
     PictureFit m_fit;
     bool m_offersFit = false;

@@ -44,6 +44,7 @@ public:
     bool drawTestSheet() override { return record(QStringLiteral("test sheet")); }
     // A choice, not a drawing: kept apart from the operations.
     void setPageCalibrated(bool calibrated) override { pageCalibrated = calibrated; }
+    void setPageTitle(const QString &title) override { pageTitle = title; }
     bool endDocument() override { return record(QStringLiteral("end")); }
     void abortDocument() override
     {
@@ -67,6 +68,7 @@ public:
     QPageLayout paper{QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()};
     QTransform correction;
     bool pageCalibrated = true;
+    QString pageTitle;
     // Runs at every operation, to look at the program while it prints.
     std::function<void()> whenCalled;
 
