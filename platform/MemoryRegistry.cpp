@@ -12,7 +12,7 @@ QString MemoryRegistry::keyId(Root root, const QString &keyPath)
 void MemoryRegistry::setValue(Root root, const QString &keyPath, const QString &valueName,
                               ValueType type, const QByteArray &data)
 {
-    m_keys[keyId(root, keyPath)].values[valueName.toLower()] = {type, data};
+    m_keys[keyId(root, keyPath)][valueName.toLower()] = {type, data};
 }
 
 void MemoryRegistry::setText(Root root, const QString &keyPath, const QString &valueName,
@@ -21,27 +21,19 @@ void MemoryRegistry::setText(Root root, const QString &keyPath, const QString &v
     setValue(root, keyPath, valueName, ValueType::Text, QFile::encodeName(text) + '\0');
 }
 
-void MemoryRegistry::setReadOnly(Root root, const QString &keyPath)
-{
-    m_keys[keyId(root, keyPath)].readOnly = true;
-}
-
 void MemoryRegistry::removeValues()
 {
     for (auto &[id, key] : m_keys)
-        key.values.clear();
+        key.clear();
 }
 
-Registry::Result MemoryRegistry::openKey(Root root, const QString &keyPath, std::uint32_t access,
-                                         Key &key)
+// Nothing here is protected: any key may be opened with any rights.
+Registry::Result MemoryRegistry::openKey(Root root, const QString &keyPath,
+                                         std::uint32_t /*access*/, Key &key)
 {
     const QString id = keyId(root, keyPath);
-    const auto found = m_keys.find(id);
-    if (found == m_keys.end())
+    if (m_keys.find(id) == m_keys.end())
         return Result::NotFound;
-    const std::uint32_t readRights = QueryValue | EnumerateSubKeys | Notify | ReadControl;
-    if (found->second.readOnly && (access & ~readRights) != 0)
-        return Result::AccessDenied;
     key = m_nextKey++;
     m_open[key] = id;
     return Result::Success;
@@ -53,7 +45,7 @@ Registry::Result MemoryRegistry::queryValue(Key key, const QString &valueName, V
     const auto open = m_open.find(key);
     if (open == m_open.end())
         return Result::NotFound;
-    const auto &values = m_keys[open->second].values;
+    const StoredKey &values = m_keys[open->second];
     const auto found = values.find(valueName.toLower());
     if (found == values.end())
         return Result::NotFound;

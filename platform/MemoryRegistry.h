@@ -5,8 +5,7 @@
 
 #include <map>
 
-// Registry keys and values held in memory: the store behind the system backend, and a registry
-// that tests fill as they need.
+// Registry keys and values held in memory: the store behind the system backend.
 class MemoryRegistry final : public Registry
 {
 public:
@@ -14,11 +13,7 @@ public:
                   const QByteArray &data);
     // A text value, stored with its terminating NUL as the system stores text.
     void setText(Root root, const QString &keyPath, const QString &valueName, const QString &text);
-    // Opening the key for more than reading fails, as for a user who may not write to it.
-    void setReadOnly(Root root, const QString &keyPath);
     void removeValues();
-
-    int openKeyCount() const { return int(m_open.size()); }
 
     Result openKey(Root root, const QString &keyPath, std::uint32_t access, Key &key) override;
     Result queryValue(Key key, const QString &valueName, ValueType &type, char *buffer,
@@ -31,11 +26,7 @@ private:
         ValueType type;
         QByteArray data;
     };
-    struct StoredKey
-    {
-        bool readOnly = false;
-        std::map<QString, Value> values; // by lower-case name
-    };
+    using StoredKey = std::map<QString, Value>; // values by lower-case name
 
     static QString keyId(Root root, const QString &keyPath);
 

@@ -5,14 +5,91 @@
 #include "support/RecordingMessageBox.h"
 #include "support/ScriptFolder.h"
 
-#include <QElapsedTimer>
 #include <QTest>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+namespace {
+constexpr int generousWait = 20000; // ms
+
+// Shell lines for a launcher: write its own process id and that of its parent, the shell that
+// watches it, where the test finds them.
+QByteArray recordProcessIds(const ScriptFolder &scripts)
+{
+    return "echo $$ $PPID > '" +
+           QFile::encodeName(scripts.path() + QStringLiteral("/launcher.pids")) + "'\n";
+}
+
+struct LauncherIds
+{
+    pid_t launcher = 0;
+    pid_t watcher = 0;
+};
+
+// Zero ids when the launcher did not record them in time.
+LauncherIds launcherIds(const ScriptFolder &scripts)
+{
+    LauncherIds ids;
+    const bool recorded = QTest::qWaitFor(
+        [&] {
+            QFile file(scripts.path() + QStringLiteral("/launcher.pids"));
+            const QList<QByteArray> numbers = file.open(QIODevice::ReadOnly)
+                                                  ? file.readAll().simplified().split(' ')
+                                                  : QList<QByteArray>();
+            if (numbers.size() != 2)
+                return false;
+            ids = {numbers[0].toInt(), numbers[1].toInt()};
+            return true;
+        },
+        generousWait);
+    return recorded ? ids : LauncherIds();
+}
+
+// True once the process has ended and its parent has collected how it ended; until then it still
+// answers, even as a zombie.
+bool ended(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Shell lines that hold the launcher until the test lets it go, so that the window being free
+// while the launcher runs does not depend on how fast the machine is. A launcher held in vain
+// logs "held in vain" and goes on.
+QByteArray heldUntilReleased(const ScriptFolder &scripts)
+{
+    return "n=0; while [ ! -e '" + QFile::encodeName(scripts.path()) +
+           "/released' ]; do n=$((n + 1)); if [ $n -gt 400 ]; then echo 'held in vain' >> '" +
+           QFile::encodeName(scripts.logPath()) + "'; break; fi; /bin/sleep 0.05; done\n";
+}
+
+void release(const ScriptFolder &scripts)
+{
+    QFile released(scripts.path() + QStringLiteral("/released"));
+    QVERIFY(released.open(QIODevice::WriteOnly));
+}
+
+// True once every process the test started, itself or through a detached start, has ended.
+// Needs the test to be the subreaper of its descendants, and no QProcess of the test running.
+bool everyChildEnded()
+{
+    return QTest::qWaitFor(
+        [] {
+            int status = 0;
+            return ::waitpid(-1, &status, WNOHANG) == -1 && errno == ECHILD;
+        },
+        generousWait);
+}
+} // namespace
 
 // The Linux browser layer against real processes: scripts named like the desktop's launchers.
 class TestDesktopBrowser : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void launcherOrder_data();
@@ -25,6 +102,7 @@ private slots:
     void starterFailures();
     void launcherEnding_data();
     void launcherEnding();
+    void browserThatStaysOpen();
     void helpPageInAnUnusualFolder_data();
     void helpPageInAnUnusualFolder();
 
@@ -32,6 +110,13 @@ private:
     QByteArray m_display;
     QByteArray m_wayland;
 };
+
+// A detached program's first parent ends at once; the program then becomes the test's child, so
+// that the test can wait for it to end.
+void TestDesktopBrowser::initTestCase()
+{
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+}
 
 void TestDesktopBrowser::init()
 {
@@ -169,7 +254,7 @@ void TestDesktopBrowser::starterFailures()
                              ? program
                              : scripts.path() + QStringLiteral("/") + program;
     QVERIFY(!processes.start(path, {}));
-    QTest::qWait(100);
+    QVERIFY(everyChildEnded());
     QVERIFY(scripts.log().isEmpty());
 }
 
@@ -183,7 +268,6 @@ void TestDesktopBrowser::launcherEnding_data()
         << QByteArray("echo 'no method available' >&2; exit 3\n") << true;
     QTest::newRow("fails after a while") << QByteArray("/bin/sleep 1; exit 4\n") << true;
     QTest::newRow("dies of a signal") << QByteArray("kill -TERM $$\n") << true;
-    QTest::newRow("is the browser and stays open") << QByteArray("exec /bin/sleep 30\n") << false;
 }
 
 // The launcher is a real process; the window is never held up while it runs, and a launcher that
@@ -194,24 +278,50 @@ void TestDesktopBrowser::launcherEnding()
     QFETCH(bool, message);
 
     ScriptFolder scripts;
-    scripts.addProgram(QStringLiteral("xdg-open"), ending);
+    scripts.addProgram(QStringLiteral("xdg-open"),
+                       recordProcessIds(scripts) + heldUntilReleased(scripts) + ending);
     RecordingMessageBox messages;
     DetachedProcessStarter processes;
     DesktopBrowser browser(processes);
 
-    QElapsedTimer clock;
-    clock.start();
     openAddress(QStringLiteral("https://www.sleevit.example/"), browser, messages);
-    QVERIFY2(clock.elapsed() < 500, "the window waited for the launcher");
-    QTRY_COMPARE(scripts.log().size(), 1);
+    release(scripts);
+    const LauncherIds ids = launcherIds(scripts);
+    QVERIFY(ids.watcher > 0);
+    // The starter hears of the end as it collects the watching shell.
+    QVERIFY(QTest::qWaitFor([&] { return ended(ids.watcher); }, generousWait));
+    QVERIFY2(!scripts.log().contains(QStringLiteral("held in vain")),
+             "the window waited for the launcher");
+    QCOMPARE(scripts.log(), QStringList{QStringLiteral("xdg-open <https://www.sleevit.example/>")});
+    QTRY_COMPARE(messages.shown.size(), message ? 1 : 0);
     if (message) {
-        QTRY_COMPARE_WITH_TIMEOUT(messages.shown.size(), 1, 5000);
         QCOMPARE(messages.shown.first().text, QStringLiteral("You need Internet Explorer"));
         QCOMPARE(messages.shown.first().title, QStringLiteral("Information"));
-    } else {
-        QTest::qWait(1500);
+    }
+}
+
+// A launcher that is the browser itself stays open: no message while it runs, and none when
+// Sleevit ends and stops watching it; the browser goes on.
+void TestDesktopBrowser::browserThatStaysOpen()
+{
+    ScriptFolder scripts;
+    scripts.addProgram(QStringLiteral("xdg-open"),
+                       recordProcessIds(scripts) + "exec /bin/sleep 60\n");
+    RecordingMessageBox messages;
+    LauncherIds ids;
+    {
+        DetachedProcessStarter processes;
+        DesktopBrowser browser(processes);
+        openAddress(QStringLiteral("https://www.sleevit.example/"), browser, messages);
+        ids = launcherIds(scripts);
+        QVERIFY(ids.launcher > 0);
+        QVERIFY2(!ended(ids.launcher), "the window waited for the browser");
         QCOMPARE(messages.shown.size(), 0);
     }
+    QVERIFY(ended(ids.watcher));
+    QCOMPARE(messages.shown.size(), 0);
+    QVERIFY(!ended(ids.launcher));
+    QCOMPARE(::kill(ids.launcher, SIGTERM), 0);
 }
 
 void TestDesktopBrowser::helpPageInAnUnusualFolder_data()
@@ -231,10 +341,11 @@ void TestDesktopBrowser::helpPageInAnUnusualFolder()
 
     ScriptFolder scripts;
     scripts.addProgram(QStringLiteral("xdg-open"),
-                       "exec /usr/bin/python3 - \"$1\" <<'EOF'\n"
-                       "import os, sys, urllib.parse\n"
-                       "path = urllib.parse.unquote(urllib.parse.urlsplit(sys.argv[1]).path)\n"
-                       "with open('" +
+                       recordProcessIds(scripts) +
+                           "exec /usr/bin/python3 - \"$1\" <<'EOF'\n"
+                           "import os, sys, urllib.parse\n"
+                           "path = urllib.parse.unquote(urllib.parse.urlsplit(sys.argv[1]).path)\n"
+                           "with open('" +
                            QFile::encodeName(scripts.logPath()) +
                            "', 'a', encoding='utf-8') as log:\n"
                            "    log.write('opens ' + path + '\\n')\n"
@@ -252,9 +363,11 @@ void TestDesktopBrowser::helpPageInAnUnusualFolder()
     DesktopBrowser browser(processes);
     openAddress(helpPageAddress(FixedFolder(programFolder)), browser, messages);
 
-    QTRY_COMPARE(scripts.log().size(), 2);
+    const pid_t watcher = launcherIds(scripts).watcher;
+    QVERIFY(watcher > 0);
+    QVERIFY(QTest::qWaitFor([&] { return ended(watcher); }, generousWait));
+    QCOMPARE(scripts.log().size(), 2);
     QCOMPARE(scripts.log().at(1), QStringLiteral("opens ") + help.fileName());
-    QTest::qWait(300);
     QCOMPARE(messages.shown.size(), 0);
 }
 

@@ -1,8 +1,8 @@
 #include "core/SysInfoLauncher.h"
 #include "platform/DetachedProcessStarter.h"
-#include "platform/MemoryRegistry.h"
 #include "platform/SystemToolRegistry.h"
 #include "services/SystemInfoKeys.h"
+#include "support/FakeRegistry.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingProcessStarter.h"
 #include "support/ScriptFolder.h"
@@ -103,7 +103,7 @@ void TestSysInfo::getKeyValue()
     QFETCH(QString, before);
     QFETCH(QString, after);
 
-    MemoryRegistry registry;
+    FakeRegistry registry;
     registry.setValue(machine, testKey, QStringLiteral("Value"), type, data);
     RecordingProcessStarter processes;
     RecordingMessageBox messages;
@@ -138,7 +138,7 @@ void TestSysInfo::getKeyValueNotFound()
     QFETCH(QByteArray, data);
     QFETCH(bool, readOnly);
 
-    MemoryRegistry registry;
+    FakeRegistry registry;
     registry.setValue(machine, testKey, QStringLiteral("Value"), Type::Text, data);
     if (readOnly)
         registry.setReadOnly(machine, testKey);
@@ -155,7 +155,7 @@ void TestSysInfo::getKeyValueNotFound()
 
 void TestSysInfo::zeroLengthValueFails()
 {
-    MemoryRegistry registry;
+    FakeRegistry registry;
     registry.setValue(machine, testKey, QStringLiteral("Value"), Type::Text, QByteArray());
     RecordingProcessStarter processes;
     RecordingMessageBox messages;
@@ -171,7 +171,7 @@ void TestSysInfo::zeroLengthValueFails()
 
 void TestSysInfo::namesIgnoreCase()
 {
-    MemoryRegistry registry;
+    FakeRegistry registry;
     registry.setText(machine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
                      QStringLiteral("Path"), QStringLiteral("/usr/bin/hardinfo"));
     RecordingProcessStarter processes;
@@ -247,7 +247,7 @@ void TestSysInfo::startSysInfo()
         QVERIFY(QDir().mkdir(tool));
     }
 
-    MemoryRegistry registry;
+    FakeRegistry registry;
     using namespace SystemInfoKeys;
     if (first)
         registry.setValue(machine, toolKey, toolValue, type,

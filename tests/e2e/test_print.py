@@ -3,6 +3,9 @@
 Cancel comes first: it must print nothing and show nothing. Then the dialog is confirmed with
 the test queue, the printer's default, and the page that comes out of CUPS is read back. Last,
 the queue disappears while the dialog is open: the user is told, and nothing prints.
+
+That nothing was printed is read from the daemon's jobs once the program has answered a later
+click: the program sends a job before it handles the next click.
 """
 import os
 import subprocess
@@ -99,17 +102,17 @@ def test(xserver, built_program):
         dialog = xserver.wait_for_window("Print")
         xserver.keys(dialog, "Escape")
         xserver.wait_for_no_window("Print")
-        time.sleep(1)
-        check(not os.path.exists(cups.page), "Cancel printed a page")
-        check(program.process.poll() is None, "the program ended after Cancel")
 
         page = print_page(xserver, window, BOTH_PRINT, cups)
+        jobs = cups.jobs()
+        check(len(jobs) == 1, f"Cancel sent a job: CUPS holds {jobs}")
         check(page.pages == 1, f"{page.pages} pages printed, not 1")
         check_slot(page, "slot A", 4, 1, 12)
         check_slot(page, "slot B", 4, 15, 12)
         check(program.process.poll() is None, "the program ended after printing")
 
         os.remove(cups.page)
+        jobs_before = set(cups.jobs())
         click_in_client(xserver, window, LEFT_PRINT)
         dialog = xserver.wait_for_window("Print")
         cups.remove_queue()
@@ -117,9 +120,15 @@ def test(xserver, built_program):
         message = xserver.wait_for_window("Print", other_than=dialog)
         xserver.keys(message, "Return")
         xserver.wait_for_no_window("Print")
-        time.sleep(1)
-        check(not os.path.exists(cups.page), "a page was printed on a removed queue")
+        # The program still answers: the print dialog opens again, and is cancelled.
+        click_in_client(xserver, window, LEFT_PRINT)
+        dialog = xserver.wait_for_window("Print")
+        xserver.keys(dialog, "Escape")
+        xserver.wait_for_no_window("Print")
         check(program.process.poll() is None, "the program ended after the printer failed")
+        check(not os.path.exists(cups.page), "a page was printed on a removed queue")
+        new_jobs = set(cups.jobs()) - jobs_before
+        check(not new_jobs, f"a job was sent after the queue was removed: {new_jobs}")
     finally:
         program.stop()
         printing.stop()

@@ -4,12 +4,12 @@
 #include "core/CalibrationStore.h"
 #include "core/PictureFitStore.h"
 #include "platform/IniFile.h"
-#include "platform/MemoryRegistry.h"
 #include "platform/ProgramOrUserFolder.h"
 #include "platform/QtPictureLoader.h"
 #include "services/Services.h"
 #include "settings/frmInstallning.h"
 #include "support/FakeBrowser.h"
+#include "support/FakeRegistry.h"
 #include "support/FixedFolder.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingPrinter.h"
@@ -57,7 +57,7 @@ public:
 
     RecordingMessageBox messages;
     FakeBrowser browser;
-    MemoryRegistry registry;
+    FakeRegistry registry;
     RecordingProcessStarter processes;
     ScriptedFileDialog fileDialog;
     QtPictureLoader pictures;

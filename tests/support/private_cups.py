@@ -179,6 +179,12 @@ DefaultAuthType None
             time.sleep(0.2)
         return False
 
+    def jobs(self):
+        """Every job the daemon has been given, on any queue, finished or not."""
+        listing = subprocess.run(["lpstat", "-W", "all", "-o"], env=self.env, capture_output=True,
+                                 text=True, timeout=30, check=True)
+        return [line.split()[0] for line in listing.stdout.splitlines() if line.strip()]
+
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
