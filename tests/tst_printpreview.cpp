@@ -456,7 +456,8 @@ void TestPrintPreview::keyboard()
 void TestPrintPreview::followsTheMainWindow()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     PrintPreviewWindow *preview = openPreview(form);
