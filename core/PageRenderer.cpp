@@ -34,8 +34,12 @@ void PageRenderer::addPicture(const QImage &picture, const QRectF &twips)
 
 void PageRenderer::addPicturePart(const QImage &picture, const QRectF &source, const QRectF &twips)
 {
-    m_drawings.append({Drawing::Kind::Picture, twips, opaque(picture), {},
-                       LosslessPicture::isMarked(picture), source});
+    m_drawings.append({Drawing::Kind::Picture,
+                       twips,
+                       opaque(picture),
+                       {},
+                       LosslessPicture::isMarked(picture),
+                       source});
 }
 
 void PageRenderer::addBox(const QPointF &corner, const QPointF &oppositeCorner, int colour)

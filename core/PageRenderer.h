@@ -45,7 +45,7 @@ private:
         QImage picture;
         QColor colour;
         bool lossless = false; // a picture from a lossless file
-        QRectF source = {}; // pixels of a picture part; empty for the whole picture
+        QRectF source = {};    // pixels of a picture part; empty for the whole picture
     };
 
     static void paintPicturePart(QPainter *painter, const Drawing &drawing);
