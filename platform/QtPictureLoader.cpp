@@ -75,6 +75,8 @@ bool isLossless(const QByteArray &format, QFile &file)
 
 LoadedPicture readWithQt(QFile &file, const JpegFile::Header &jpeg)
 {
+    // Read before the decoder moves through the file.
+    const QByteArray start = file.peek(2);
     TruncationWatch watch(file);
     watch.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     QImageReader reader(&watch);
@@ -87,7 +89,7 @@ LoadedPicture readWithQt(QFile &file, const JpegFile::Header &jpeg)
             return {QImage(), file.errorString()};
         return JpegFile::decodeCmyk(file.readAll(), jpeg.iccProfile, orientation, maxPixels);
     }
-    if (const auto reads = readsOf(format, file.peek(2)))
+    if (const auto reads = readsOf(format, start))
         watch.startWatching(*reads);
     QImage picture;
     if (!reader.read(&picture))
