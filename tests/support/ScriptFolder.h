@@ -28,8 +28,10 @@ public:
     {
         QFile script(m_dir.filePath(name));
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n{ printf '%s' \"${0##*/}\"; for a in \"$@\"; do printf ' <%s>' "
-                     "\"$a\"; done; echo; } >> '" +
+        // The line goes out in one write: programs started side by side append to the same log,
+        // and a line written piece by piece gets interleaved with another's.
+        script.write("#!/bin/sh\nline=\"${0##*/}\"; for a in \"$@\"; do line=\"$line <$a>\"; done\n"
+                     "printf '%s\\n' \"$line\" >> '" +
                      QFile::encodeName(logPath()) + "'\n" + extra);
         script.close();
         QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
