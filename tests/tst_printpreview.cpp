@@ -465,15 +465,26 @@ void TestPrintPreview::followsTheMainWindow()
     QLabel *cutOff = labelNamed(preview, QStringLiteral("Cut off"));
     QVERIFY(cutOff && cutOff->isHidden());
 
+    // A new picture alone reaches the page shown.
+    QImage blue(40, 20, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    auto *Image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
+    Image1->setPicture(blue, QStringLiteral("blue.png"));
+    QCoreApplication::processEvents();
+    const QImage shown =
+        preview->pageView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    bool blueShown = false;
+    for (int y = 0; y < shown.height() && !blueShown; ++y) {
+        for (int x = 0; x < shown.width() && !blueShown; ++x)
+            blueShown = shown.pixel(x, y) == QColor(Qt::blue).rgb();
+    }
+    QVERIFY(blueShown);
+
     auto *txtLeftX = form.findChild<QLineEdit *>(QStringLiteral("txtLeftX"));
     txtLeftX->setFocus();
     txtLeftX->selectAll();
     QTest::keyClicks(txtLeftX, QStringLiteral("15"));
     form.findChild<QCheckBox *>(QStringLiteral("chkCirkelLeft"))->click();
-    QImage blue(40, 20, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
-    form.findChild<PictureBox *>(QStringLiteral("Image1"))
-        ->setPicture(blue, QStringLiteral("blue.png"));
     // The changes have run to the end.
     QCoreApplication::processEvents();
     QCOMPARE(cutOff->text(), QStringLiteral("Slot A is cut off: %1 mm off the paper on the right.")

@@ -43,13 +43,13 @@ void PictureBox::setPicture(const QImage &picture, const QString &name)
         emit fitChanged(m_fit);
     }
     update();
+    emit pictureChanged();
 }
 
 void PictureBox::setFit(const PictureFit &fit)
 {
     m_fit = fit;
     update();
-    emit pictureChanged();
 }
 
 void PictureBox::paintEvent(QPaintEvent *)
