@@ -262,6 +262,14 @@ void Form1::Image_Drop(const SlotControls &slot, const QString &path)
                 path);
 }
 
+void Form1::openPicture(CoverSlot slot, const QString &path)
+{
+    if (slot == CoverSlot::A)
+        Image1_Drop(path);
+    else
+        Image2_Drop(path);
+}
+
 void Form1::mnuHelpIE_Click()
 {
     openAddress(helpPageAddress(m_services.folder), m_services.browser, m_services.messages);

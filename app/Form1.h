@@ -32,6 +32,9 @@ public:
     ~Form1() override;
 
     const CoverCatalogue &catalogue() const { return m_catalogue; }
+    // Puts the picture file at path into the slot as a drop on its picture does: the file dialog
+    // offers it next, and a file that does not load is reported and leaves the slot as it was.
+    void openPicture(CoverSlot slot, const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

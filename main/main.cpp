@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 #include "core/CalibrationStore.h"
+#include "core/CommandLine.h"
 #include "platform/DesktopBrowser.h"
 #include "platform/DetachedProcessStarter.h"
 #include "platform/ExecutableFolder.h"
@@ -17,15 +18,48 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QLocale>
 #include <QPageSize>
 #include <QPrinter>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+void write(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // Answered before Qt looks for a display, which --help and --version do not need.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    const CommandLine command = CommandLine::read(arguments);
+    switch (command.action) {
+    case CommandLine::Action::Help:
+        write(stdout, CommandLine::helpText());
+        return 0;
+    case CommandLine::Action::Version:
+        write(stdout, CommandLine::versionText(QStringLiteral(SLEEVIT_VERSION)));
+        return 0;
+    case CommandLine::Action::Refuse:
+        write(stderr, QStringLiteral("sleevit: %1; see sleevit --help\n").arg(command.error));
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    // The command line is the program's own: Qt gets none of it, so a picture named like one of
+    // Qt's options is still a picture.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Sleevit"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     // The windows are laid out for a small dialog font of 8 points.
@@ -65,5 +99,12 @@ int main(int argc, char *argv[])
 
     Form1 form(services, preferences);
     form.show();
+    // Loaded once the window is up, so a picture that fails is reported over it. A name relative
+    // to the folder the program started in stays that file when the dialog moves elsewhere.
+    QTimer::singleShot(0, &form, [&form, pictures = command.pictures] {
+        for (qsizetype i = 0; i < pictures.size(); ++i)
+            form.openPicture(i == 0 ? CoverSlot::A : CoverSlot::B,
+                             QFileInfo(pictures.at(i)).absoluteFilePath());
+    });
     return QApplication::exec();
 }

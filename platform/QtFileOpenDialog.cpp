@@ -1,11 +1,15 @@
 #include "platform/QtFileOpenDialog.h"
 
+#include "platform/FilePreviewPane.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QTimer>
 
 QtFileOpenDialog::QtFileOpenDialog()
@@ -29,6 +33,7 @@ QtFileOpenDialog::QtFileOpenDialog()
             m_completions->installEventFilter(this);
         }
     }
+    addPreview();
     m_dialog.installEventFilter(this);
 }
 
@@ -64,8 +69,39 @@ QStringList QtFileOpenDialog::nameFilters(const QString &filter)
     return result;
 }
 
+// The preview sits beside the list of files, in the splitter that holds the list.
+void QtFileOpenDialog::addPreview()
+{
+    const QSize withoutPreview = m_dialog.sizeHint();
+    m_preview = new FilePreviewPane;
+    if (auto *splitter = m_dialog.findChild<QSplitter *>(QStringLiteral("splitter"))) {
+        splitter->addWidget(m_preview);
+        const int at = splitter->indexOf(m_preview);
+        splitter->setCollapsible(at, false);
+        splitter->setStretchFactor(at, 0);
+    } else {
+        m_dialog.layout()->addWidget(m_preview);
+    }
+    // Wider by the pane, so the list keeps the room it had.
+    m_dialog.resize(withoutPreview.width() + m_preview->sizeHint().width(),
+                    withoutPreview.height());
+    // A click or an arrow key in the list moves the current file; a name typed in the name box
+    // may name one that the list does not highlight.
+    QObject::connect(&m_dialog, &QFileDialog::currentChanged, m_preview,
+                     &FilePreviewPane::showFile);
+    if (m_nameBox) {
+        QObject::connect(m_nameBox, &QLineEdit::textChanged, m_preview, [this] {
+            const QString file = typedFile();
+            if (!file.isEmpty())
+                m_preview->showFile(file);
+        });
+    }
+}
+
 bool QtFileOpenDialog::showOpen()
 {
+    // Each opening starts from an empty pane: the remembered file shows once the folder is read.
+    m_preview->showFile(QString());
     if (!m_lastChosen.isEmpty())
         m_dialog.selectFile(m_lastChosen);
     m_untouched = true;

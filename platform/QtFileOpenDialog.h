@@ -3,11 +3,14 @@
 
 #include <QFileDialog>
 
+class FilePreviewPane;
 class QLineEdit;
 
 // dlgCommonDialog over one Qt file dialog kept for the whole run, so it remembers its folder and
 // the last file chosen. It is Qt's own dialog on every desktop: its name filters then match
 // regardless of case, and the filter descriptions are shown exactly as given.
+//
+// Beside the list, a preview pane shows the highlighted picture and its size in pixels.
 //
 // Every opening puts the keyboard focus in the name box with the whole remembered name selected,
 // so that whatever the user types replaces it, and Enter on a name that exists takes that file,
@@ -30,12 +33,14 @@ public:
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void addPreview();
     void selectWholeName();
     QString typedFile() const;
 
     QFileDialog m_dialog;
     QLineEdit *m_nameBox = nullptr;
     QWidget *m_completions = nullptr;
+    FilePreviewPane *m_preview = nullptr;
     bool m_cancelError = false;
     // Until the user's first key of an opening, the name box keeps its whole text selected, even
     // when the dialog fills it in again after its folder has been read.

@@ -1,14 +1,20 @@
 #include "app/PictureSelection.h"
+#include "platform/FilePreviewPane.h"
 #include "platform/QtFileOpenDialog.h"
 #include "platform/QtPictureLoader.h"
+#include "support/PictureFiles.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +37,8 @@ private slots:
     void reopenedTypedPathReplacesTheRememberedName();
     void rememberedNameGivenByTheProgram();
     void clickInTheNameThenTypeEdits();
+    void previewFollowsTheHighlightedPicture();
+    void previewOfTheRememberedPicture();
 
 private:
     static QString filter() { return pictureFilter(QtPictureLoader().suffixes()); }
@@ -319,6 +327,186 @@ void TestFileOpenDialog::clickInTheNameThenTypeEdits()
     });
     dialog.showOpen();
     QCOMPARE(edited, QStringLiteral("logo.gifx"));
+}
+
+namespace {
+// What the preview pane shows: the file, its size text and the colour at the picture's centre.
+struct PaneView
+{
+    QString file;
+    QString size;
+    QColor centre;
+    QSize picture;
+};
+
+PaneView paneView(QFileDialog *dialog)
+{
+    const auto *pane = dialog->findChild<FilePreviewPane *>();
+    const QPixmap pixmap = dialog->findChild<QLabel *>(QStringLiteral("previewPicture"))->pixmap();
+    const QImage image = pixmap.toImage();
+    return {pane->shownFile(), dialog->findChild<QLabel *>(QStringLiteral("previewSize"))->text(),
+            image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2),
+            pixmap.deviceIndependentSize().toSize()};
+}
+
+bool near(const QColor &shown, Qt::GlobalColor expected)
+{
+    const QColor want(expected);
+    return shown.isValid() && qAbs(shown.red() - want.red()) < 40 &&
+           qAbs(shown.green() - want.green()) < 40 && qAbs(shown.blue() - want.blue()) < 40;
+}
+
+QImage filled(int width, int height, Qt::GlobalColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+} // namespace
+
+// The pane follows the list's current file through arrow keys and a click, and a name typed in
+// the name box; a file that does not decode empties it without a message.
+void TestFileOpenDialog::previewFollowsTheHighlightedPicture()
+{
+    using namespace PictureFiles;
+    QTemporaryDir folder;
+    const int side = FilePreviewPane::pictureSide;
+    // One bit a pixel with a palette, as a tool writes a picture of one colour.
+    QImage paletteRed(640, 480, QImage::Format_Mono);
+    paletteRed.setColorTable({qRgb(255, 0, 0), qRgb(255, 0, 0)});
+    paletteRed.fill(0);
+    QVERIFY(write(folder.filePath(QStringLiteral("a-red.png")), encoded(paletteRed, "PNG")));
+    QVERIFY(write(folder.filePath(QStringLiteral("b-broken.jpg")),
+                  encoded(filled(64, 64, Qt::red), "JPG").left(40)));
+    QVERIFY(write(folder.filePath(QStringLiteral("c-green.jpg")),
+                  encoded(filled(300, 900, Qt::green), "JPG")));
+    // Stored 80 x 40 and turned upright by its Exif orientation (90 degrees clockwise).
+    QVERIFY(write(folder.filePath(QStringLiteral("d-turned.jpg")),
+                  exifJpeg(filled(80, 40, Qt::blue), 6)));
+    QVERIFY(write(folder.filePath(QStringLiteral("e-notes.txt")), "not a picture"));
+
+    QtFileOpenDialog dialog;
+    dialog.setFilter(filter());
+    QList<PaneView> seen;
+    QStringList messages, shownWhileMovingOn;
+    QString accessibleName;
+    whenShown([&](QFileDialog *shown) {
+        auto *pane = shown->findChild<FilePreviewPane *>();
+        auto *name = shown->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(pane);
+        accessibleName = accessible ? accessible->text(QAccessible::Name) : QString();
+        shown->setDirectory(folder.path());
+        shown->selectNameFilter(shown->nameFilters().at(1));
+        listed(shown, 5);
+        // The list or the detail view, whichever the dialog shows.
+        QAbstractItemView *list = shown->findChild<QListView *>(QStringLiteral("listView"));
+        if (!list->isVisible())
+            list = shown->findChild<QAbstractItemView *>(QStringLiteral("treeView"));
+        // The folder is sorted a moment after it is read.
+        if (!QTest::qWaitFor(
+                [list] {
+                    return list->model()->index(0, 0, list->rootIndex()).data().toString() ==
+                           QLatin1String("a-red.png");
+                },
+                5000))
+            qWarning("the folder is not sorted");
+        list->setFocus();
+        auto waitFor = [&](const QString &file) {
+            const QString path = file.isEmpty() ? QString() : folder.filePath(file);
+            if (!QTest::qWaitFor([&] { return pane->shownFile() == path; }, 5000))
+                qWarning("the pane did not show %s", qPrintable(path));
+            seen << paneView(shown);
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (qobject_cast<QMessageBox *>(window) && window->isVisible())
+                    messages << static_cast<QMessageBox *>(window)->text();
+            }
+        };
+        QTest::keyClick(list, Qt::Key_Home);
+        waitFor(QStringLiteral("a-red.png"));
+        QTest::keyClick(list, Qt::Key_Down);
+        waitFor(QString());
+        QTest::keyClick(list, Qt::Key_Down);
+        waitFor(QStringLiteral("c-green.jpg"));
+        QTest::keyClick(list, Qt::Key_Down);
+        waitFor(QStringLiteral("d-turned.jpg"));
+        QTest::keyClick(list, Qt::Key_Down);
+        waitFor(QString());
+
+        // Keys faster than any decode: the pictures passed over never show.
+        QSignalSpy changes(pane, &FilePreviewPane::shown);
+        QTest::keyClick(list, Qt::Key_Home);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(changes.wait(5000));
+        for (const QList<QVariant> &change : changes)
+            shownWhileMovingOn << QFileInfo(change.at(0).toString()).fileName();
+
+        const QModelIndex red = list->model()->index(0, 0, list->rootIndex());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(red).center());
+        waitFor(QStringLiteral("a-red.png"));
+
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("d-turned.jpg"));
+        waitFor(QStringLiteral("d-turned.jpg"));
+        shown->reject();
+    });
+    dialog.showOpen();
+
+    QVERIFY2(!accessibleName.isEmpty(), "the preview pane has no accessible name");
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(seen.size(), 7);
+    const QString none;
+    auto check = [&](int at, const QString &file, const QString &size, Qt::GlobalColor colour,
+                     const QSize &picture) {
+        const PaneView &view = seen.at(at);
+        QCOMPARE(QFileInfo(view.file).fileName(), file);
+        QCOMPARE(view.size, size);
+        if (file.isEmpty()) {
+            QVERIFY(!view.centre.isValid());
+        } else {
+            QVERIFY2(near(view.centre, colour), qPrintable(view.centre.name()));
+            QCOMPARE(view.picture, picture); // decoded at the pane's size, not the photo's
+        }
+    };
+    check(0, QStringLiteral("a-red.png"), QStringLiteral("640 \u00d7 480 pixels"), Qt::red,
+          QSize(side, side * 3 / 4));
+    check(1, none, none, Qt::black, QSize());
+    check(2, QStringLiteral("c-green.jpg"), QStringLiteral("300 \u00d7 900 pixels"), Qt::green,
+          QSize(side / 3, side));
+    check(3, QStringLiteral("d-turned.jpg"), QStringLiteral("40 \u00d7 80 pixels"), Qt::blue,
+          QSize(40, 80));
+    check(4, none, none, Qt::black, QSize());
+    QCOMPARE(shownWhileMovingOn, QStringList{QStringLiteral("c-green.jpg")});
+    check(5, QStringLiteral("a-red.png"), QStringLiteral("640 \u00d7 480 pixels"), Qt::red,
+          QSize(side, side * 3 / 4));
+    check(6, QStringLiteral("d-turned.jpg"), QStringLiteral("40 \u00d7 80 pixels"), Qt::blue,
+          QSize(40, 80));
+    QCOMPARE(dialog.fileName(), QString());
+}
+
+// Opened again, the dialog shows the remembered picture without a click, and nothing of the
+// picture highlighted at its last opening before that.
+void TestFileOpenDialog::previewOfTheRememberedPicture()
+{
+    QTemporaryDir folder;
+    const QString remembered = folder.filePath(QStringLiteral("cover.png"));
+    QVERIFY(
+        PictureFiles::write(remembered, PictureFiles::encoded(filled(120, 60, Qt::red), "PNG")));
+    QtFileOpenDialog dialog;
+    dialog.setFileName(remembered);
+    PaneView view;
+    whenShown([&](QFileDialog *shown) {
+        auto *pane = shown->findChild<FilePreviewPane *>();
+        if (!QTest::qWaitFor([&] { return !pane->shownFile().isEmpty(); }, 5000))
+            qWarning("the pane shows nothing");
+        view = paneView(shown);
+        shown->reject();
+    });
+    dialog.showOpen();
+    QCOMPARE(view.file, remembered);
+    QCOMPARE(view.size, QStringLiteral("120 \u00d7 60 pixels"));
 }
 
 QTEST_MAIN(TestFileOpenDialog)

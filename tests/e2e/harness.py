@@ -205,10 +205,13 @@ class Program:
     def ini_path(self):
         return os.path.join(self.folder, "Sleevit.ini")
 
-    def start(self):
+    def start(self, *arguments, cwd=None):
+        """Starts the program with the given command-line arguments, in the folder cwd; the main
+        window's id."""
         env = dict(self.xserver.env, **self.extra_env)
         self.log = open(os.path.join(self.folder, "output.log"), "wb")
-        self.process = subprocess.Popen([self.path], env=env, stdout=self.log, stderr=self.log)
+        self.process = subprocess.Popen([self.path, *arguments], env=env, stdout=self.log,
+                                        stderr=self.log, cwd=cwd)
         try:
             return self.xserver.wait_for_window(MAIN_TITLE)
         except AssertionError as error:

@@ -1,6 +1,10 @@
 """Read the real program's windows through AT-SPI, as a screen reader does: every control of the
-main window and of Preferences has a name that says what it is, the cover type lists included."""
+main window and of Preferences has a name that says what it is, the cover type lists included, and
+so has the file dialog's preview pane."""
 from harness import MAIN_TITLE, AccessibilityBus, Program, check, main
+from test_filedialog import CLIENT_HEIGHT, PREVIEW_CENTRE, TITLE
+
+PREVIEW_PANE = "Preview of the highlighted picture"
 
 MAIN_WINDOW = [("push button", "Print (A+B)"), ("filler", "Open www.sleevit.example")]
 for slot, letter in (("slot A", "A"), ("slot B", "B")):
@@ -53,6 +57,13 @@ def test(xserver, built_program):
         xserver.wait_for_window("Preferences")
         check_names(window_named(bus.windows(xserver), "Preferences"), PREFERENCES,
                     "Preferences")
+
+        _, _, _, height = xserver.geometry(window)
+        x, y = PREVIEW_CENTRE["A"]
+        xserver.click(window, x, height - CLIENT_HEIGHT + y)
+        xserver.wait_for_window(TITLE["A"])
+        names = [name for _, name in window_named(bus.windows(xserver), TITLE["A"])]
+        check(PREVIEW_PANE in names, f"the file dialog announces no {PREVIEW_PANE!r}: {names}")
     finally:
         program.stop()
         bus.stop()

@@ -1,5 +1,5 @@
-"""The Debian package, without touching the machine's package database: its file list and
-dependencies; then, extracted into a temporary root owned by root, the program run there by an
+"""The Debian package, without touching the machine's package database: its file list,
+dependencies and desktop entry; the installed command answers --version without a display; then, extracted into a temporary root owned by root, the program run there by an
 unprivileged user under Xvfb. A user cover type saved in Preferences lands in that user's
 ~/.config/sleevit/Sleevit.ini, a copy of the packager's defaults, the program folder stays as it
 was, and after a restart the new type is in the list.
@@ -62,6 +62,26 @@ def check_package(deb, version):
                for alternative in entry.split("|")]
     lacking = [name for name in DEPENDS if name not in depends]
     check(not lacking, f"Depends lacks {lacking}: {field('Depends')}")
+    check_desktop_entry(deb)
+
+
+def check_desktop_entry(deb):
+    """The installed desktop entry passes its validator and offers "Open With" on photos."""
+    tar = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True, check=True)
+    entry = subprocess.run(["tar", "-xO", "./usr/share/applications/sleevit.desktop"],
+                           input=tar.stdout, capture_output=True, check=True).stdout
+    with tempfile.NamedTemporaryFile(suffix=".desktop", prefix="sleevit") as copy:
+        copy.write(entry)
+        copy.flush()
+        validated = subprocess.run(["desktop-file-validate", copy.name], capture_output=True,
+                                   text=True)
+        check(validated.returncode == 0 and not validated.stdout.strip(),
+              f"desktop-file-validate: {validated.stdout}{validated.stderr}")
+    lines = entry.decode().splitlines()
+    check("Exec=sleevit %F" in lines, f"the desktop entry runs {lines}")
+    types = next((line[len("MimeType="):].split(";") for line in lines
+                  if line.startswith("MimeType=")), [])
+    check("image/jpeg" in types, f"the desktop entry declares {types}")
 
 
 def snapshot(folder):
@@ -124,7 +144,7 @@ class InstalledProgram:
         shutil.rmtree(self.runtime, ignore_errors=True)
 
 
-def check_installed(deb):
+def check_installed(deb, version):
     root = tempfile.mkdtemp(prefix="sleevit-root-")
     xserver = program = None
     try:
@@ -139,6 +159,14 @@ def check_installed(deb):
             # Without root the tree cannot belong to root; read-only serves the same end.
             subprocess.run(["chmod", "-R", "a-w", root], check=True)
         before = snapshot(root)
+
+        # Answered without a display, by the installed command.
+        command = os.path.join(root, "usr", "bin", "sleevit")
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        answer = subprocess.run([command, "--version"], env=env, capture_output=True, text=True,
+                                timeout=30)
+        check(answer.returncode == 0 and answer.stdout == f"Sleevit {version}\n",
+              f"sleevit --version: {answer.returncode} {answer.stdout!r} {answer.stderr!r}")
 
         xserver = XServer()
         program = InstalledProgram(xserver, root)
@@ -180,7 +208,7 @@ def main():
     args = parser.parse_args()
     try:
         check_package(args.deb, args.version)
-        check_installed(os.path.abspath(args.deb))
+        check_installed(os.path.abspath(args.deb), args.version)
     except Exception as error:
         print(f"FAIL: {error}", file=sys.stderr)
         raise

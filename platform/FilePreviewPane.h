@@ -1,0 +1,53 @@
+#pragma once
+#include <QFrame>
+#include <QFutureWatcher>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QLabel;
+
+// The file dialog's look before choosing: the highlighted picture, upright, decoded at the pane's
+// size on a worker thread, with its size in pixels. One decode runs at a time; a highlight that
+// comes meanwhile waits in its place, replacing any that waited before it, so moving quickly
+// through a folder of large photos queues no work and never shows a picture that is no longer
+// highlighted. A file that does not decode leaves the pane empty, without a message.
+class FilePreviewPane final : public QFrame
+{
+    Q_OBJECT
+public:
+    // The picture's box, in the pane's own pixels; the decode fills it at the screen's pixel ratio.
+    static constexpr int pictureSide = 200;
+
+    struct Preview
+    {
+        QString path;
+        QImage picture;  // fits the box; null when the file does not decode
+        QSize pixelSize; // of the whole picture, upright
+    };
+
+    explicit FilePreviewPane(QWidget *parent = nullptr);
+    // Shows the picture at path; an empty path, a folder or a file that does not decode shows
+    // nothing.
+    void showFile(const QString &path);
+    // The file whose picture is shown; empty while nothing is.
+    QString shownFile() const { return m_shown; }
+    // Reads the picture at path made to fit bounds, and its whole size. Any thread.
+    static Preview decode(const QString &path, const QSize &bounds);
+
+signals:
+    // The pane changed to path's picture, or to nothing for an empty path.
+    void shown(const QString &path);
+
+private:
+    void startDecoding();
+    void decodingFinished();
+    void display(const Preview &preview);
+
+    QLabel *m_picture = nullptr;
+    QLabel *m_size = nullptr;
+    QFutureWatcher<Preview> m_decoding;
+    bool m_busy = false;
+    QString m_wanted;
+    QString m_shown;
+};

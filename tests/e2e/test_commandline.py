@@ -1,0 +1,115 @@
+"""The real program started from the command line, as a terminal or the desktop's "Open With"
+starts it: --help and --version answer without a display, a wrong command line is refused with
+exit status 2, and the pictures named go into slot A and slot B, the last one offered by the file
+dialog next; a picture that does not load is reported over the window, which then runs on."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from harness import MAIN_TITLE, Program, Screen, check, main
+from test_filedialog import CLIENT_HEIGHT, PREVIEW_CENTRE, TITLE, colour_name
+
+
+def run_without_display(program, *arguments):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env.pop("QT_QPA_PLATFORM", None)
+    return subprocess.run([program, *arguments], env=env, capture_output=True, text=True,
+                          timeout=30)
+
+
+def check_answers_without_display(built_program):
+    for arguments, code, first_line in (
+            (["--help"], 0, "Usage: sleevit [PICTURE_A [PICTURE_B]]"),
+            (["-h"], 0, "Usage: sleevit [PICTURE_A [PICTURE_B]]"),
+            (["--version"], 0, "Sleevit "),
+            (["photo.jpg", "--version"], 0, "Sleevit ")):
+        result = run_without_display(built_program, *arguments)
+        check(result.returncode == code and result.stdout.startswith(first_line)
+              and not result.stderr,
+              f"{arguments}: exit {result.returncode}, said {result.stdout!r} {result.stderr!r}")
+    for arguments in (["--print"], ["-platform", "xcb"], ["a.jpg", "b.jpg", "c.jpg"], [""]):
+        result = run_without_display(built_program, *arguments)
+        lines = result.stderr.splitlines()
+        check(result.returncode == 2 and len(lines) == 1 and lines[0].startswith("sleevit: ")
+              and not result.stdout,
+              f"{arguments}: exit {result.returncode}, said {result.stdout!r} {result.stderr!r}")
+
+
+class MainWindow:
+    def __init__(self, xserver, window):
+        self.xserver, self.window = xserver, window
+        self.left, self.top, _, height = xserver.geometry(window)
+        self.menu_bar = height - CLIENT_HEIGHT
+
+    def slot_colour(self, slot):
+        x, y = PREVIEW_CENTRE[slot]
+        return colour_name(Screen(self.xserver).pixel(self.left + x,
+                                                      self.top + self.menu_bar + y))
+
+    def wait_for_colour(self, slot, colour, timeout=15):
+        deadline = time.monotonic() + timeout
+        while self.slot_colour(slot) != colour and time.monotonic() < deadline:
+            time.sleep(0.2)
+        check(self.slot_colour(slot) == colour,
+              f"slot {slot} shows {self.slot_colour(slot)}, not {colour}")
+
+    def offered_name(self, slot):
+        """The name the file dialog offers when the slot's picture is clicked."""
+        x, y = PREVIEW_CENTRE[slot]
+        self.xserver.click(self.window, x, self.menu_bar + y)
+        dialog = self.xserver.wait_for_window(TITLE[slot])
+        time.sleep(0.5)  # the dialog fills in the name once it has read the folder
+        name = self.xserver.copied_text(dialog)
+        self.xserver.keys(dialog, "Escape")
+        self.xserver.wait_for_no_window(TITLE[slot])
+        return name
+
+
+def test(xserver, built_program):
+    check_answers_without_display(built_program)
+
+    pictures = tempfile.mkdtemp(prefix="sleevit-pictures-")
+    try:
+        red, green = os.path.join(pictures, "red.png"), os.path.join(pictures, "green.Gif")
+        for path, colour in ((red, "#ff0000"), (green, "#00ff00")):
+            subprocess.run(["convert", "-size", "40x40", f"xc:{colour}", path], check=True,
+                           timeout=60)
+        broken = os.path.join(pictures, "broken.jpg")
+        with open(broken, "wb") as data:
+            data.write(b"\xff\xd8\xff\xe0 not really a picture")
+
+        # Two photos, as "Open With" hands them over.
+        program = Program(xserver, built_program, extra_env={"HOME": pictures})
+        try:
+            main_window = MainWindow(xserver, program.start(red, green))
+            main_window.wait_for_colour("A", "red")
+            main_window.wait_for_colour("B", "green")
+            offered = main_window.offered_name("A")
+            check(offered == "green.Gif", f"the file dialog offers {offered!r}")
+        finally:
+            program.stop()
+
+        # A picture that fails is reported over the window; the next one still loads. Names
+        # relative to the folder the program starts in.
+        program = Program(xserver, built_program, extra_env={"HOME": pictures})
+        try:
+            main_window = MainWindow(xserver, program.start(os.path.basename(broken),
+                                                            os.path.basename(red), cwd=pictures))
+            message = xserver.wait_for_window("Sleevit")
+            xserver.keys(message, "Return")
+            xserver.wait_for_no_window("Sleevit")
+            main_window.wait_for_colour("B", "red")
+            check(main_window.slot_colour("A") not in ("red", "green"),
+                  f"slot A shows {main_window.slot_colour('A')} after a picture that failed")
+            check(program.process.poll() is None, f"the program ended: {program.output()}")
+            xserver.wait_for_window(MAIN_TITLE)
+        finally:
+            program.stop()
+    finally:
+        shutil.rmtree(pictures, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main(test)
