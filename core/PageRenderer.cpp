@@ -1,6 +1,7 @@
 #include "core/PageRenderer.h"
 
 #include "core/Length.h"
+#include "core/LosslessPicture.h"
 #include "core/TestSheet.h"
 
 #include <QPainter>
@@ -27,7 +28,8 @@ QTransform PageRenderer::twipsToDevice(double dotsPerInchX, double dotsPerInchY)
 
 void PageRenderer::addPicture(const QImage &picture, const QRectF &twips)
 {
-    m_drawings.append({Drawing::Kind::Picture, twips, opaque(picture), {}});
+    m_drawings.append(
+        {Drawing::Kind::Picture, twips, opaque(picture), {}, LosslessPicture::isMarked(picture)});
 }
 
 void PageRenderer::addBox(const QPointF &corner, const QPointF &oppositeCorner, int colour)
@@ -59,6 +61,8 @@ void PageRenderer::paint(QPainter *painter, const QSizeF &paperTwips,
     for (const Drawing &drawing : m_drawings) {
         switch (drawing.kind) {
         case Drawing::Kind::Picture:
+            // Otherwise a PDF gets every picture as JPEG, which blurs line art and text.
+            painter->setRenderHint(QPainter::LosslessImageRendering, drawing.lossless);
             painter->drawImage(drawing.rect, drawing.picture);
             break;
         case Drawing::Kind::Box:

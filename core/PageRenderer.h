@@ -40,6 +40,7 @@ private:
         QRectF rect; // twips; a circle's bounding square
         QImage picture;
         QColor colour;
+        bool lossless = false; // a picture from a lossless file
     };
 
     QList<Drawing> m_drawings;

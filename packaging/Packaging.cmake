@@ -47,16 +47,18 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Sleevit prints a picture as a CD front insert, a back tray card or a round
 disc label at an exact physical size and position on the printer page, so
 that a ruler on the printout agrees with the numbers typed in the window.
-Two print slots each take a JPEG, GIF or BMP picture and a cover type; five
-cover types of your own are kept in the preferences.")
+Two print slots each take a picture and a cover type: JPEG, PNG, GIF, BMP,
+TIFF, WebP, HEIC/HEIF or AVIF, printed in its own colours. Five cover types
+of your own are kept in the preferences.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.sleevit.example/")
-# The libraries come from dpkg-shlibdeps; the window needs Qt's X11 platform plugin, and the
-# standard dialogs Qt's translations, which no library link shows.
+# The libraries come from dpkg-shlibdeps; the window needs Qt's X11 platform plugin, the
+# standard dialogs Qt's translations, and WebP and TIFF pictures Qt's extra image plugins, which
+# no library link shows.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, qt6-image-formats-plugins")
 # Help > Help opens the help page with the first of xdg-open and sensible-browser found.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, sensible-utils")
 include(CPack)

@@ -1,7 +1,12 @@
 #include "platform/QtPictureLoader.h"
 
+#include "core/LosslessPicture.h"
+#include "platform/HeifPicture.h"
+#include "platform/JpegFile.h"
+#include "platform/SrgbConversion.h"
 #include "platform/TruncationWatch.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -12,6 +17,7 @@
 namespace {
 constexpr int bytesPerPixel = 4;
 constexpr int megabyte = 1024 * 1024;
+constexpr qint64 maxPixels = qint64(QtPictureLoader::maxMegapixels) * 1000 * 1000;
 
 // How each decoder reads, to tell a cut-off file from a whole one. None for a decoder that reads
 // to the end of every file and fails by itself when the file is cut off.
@@ -23,12 +29,80 @@ std::optional<TruncationWatch::Reads> readsOf(const QByteArray &format)
         return std::nullopt;
     return TruncationWatch::Reads::Buffered;
 }
+
+// Whether a WebP file holds its picture without loss: its first picture chunk is "VP8L", not
+// the lossy "VP8 ".
+bool isLosslessWebp(QFile &file)
+{
+    constexpr int riffHeader = 12;
+    constexpr int chunkHeader = 8;
+    if (!file.seek(riffHeader))
+        return false;
+    for (;;) {
+        const QByteArray header = file.read(chunkHeader);
+        if (header.size() != chunkHeader)
+            return false;
+        const QByteArray kind = header.left(4);
+        if (kind == "VP8L")
+            return true;
+        if (kind == "VP8 " || kind == "ANMF")
+            return false;
+        const auto *size = reinterpret_cast<const uchar *>(header.constData() + 4);
+        const qint64 length =
+            qint64(size[0]) | qint64(size[1]) << 8 | qint64(size[2]) << 16 | qint64(size[3]) << 24;
+        // Chunks are padded to an even length.
+        if (!file.seek(file.pos() + length + (length & 1)))
+            return false;
+    }
+}
+
+bool isLossless(const QByteArray &format, QFile &file)
+{
+    if (format == "jpeg" || format == "jpg")
+        return false;
+    if (format == "webp")
+        return isLosslessWebp(file);
+    return true;
+}
+
+LoadedPicture readWithQt(QFile &file, const JpegFile::Header &jpeg)
+{
+    TruncationWatch watch(file);
+    watch.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QImageReader reader(&watch);
+    reader.setAutoTransform(true);
+    const QByteArray format = reader.format();
+    if (jpeg.components == 4) {
+        // Qt mixes CMYK inks without their profile; only libjpeg gives the inks themselves.
+        const QImageIOHandler::Transformations orientation = reader.transformation();
+        if (!file.seek(0))
+            return {QImage(), file.errorString()};
+        return JpegFile::decodeCmyk(file.readAll(), jpeg.iccProfile, orientation, maxPixels);
+    }
+    if (const auto reads = readsOf(format))
+        watch.startWatching(*reads);
+    QImage picture;
+    if (!reader.read(&picture))
+        return {QImage(), reader.errorString()};
+    if (watch.ranOut())
+        return {QImage(), TruncationWatch::cutOffMessage()};
+
+    // Qt keeps the profile it understood; a JPEG's is read whole, since Qt drops those it cannot
+    // parse (table-based ones, grey ones).
+    const QByteArray iccProfile =
+        jpeg.components > 0 ? jpeg.iccProfile : picture.colorSpace().iccProfile();
+    if (!iccProfile.isEmpty() && picture.colorSpace() != QColorSpace(QColorSpace::SRgb))
+        picture = SrgbConversion::fromProfile(picture, iccProfile);
+    if (isLossless(format, file))
+        LosslessPicture::mark(picture);
+    return {picture, QString()};
+}
 } // namespace
 
 QtPictureLoader::QtPictureLoader()
 {
     // Qt's default refuses anything above 128 MB decoded, a 32-megapixel photo.
-    constexpr qint64 needed = qint64(maxMegapixels) * 1000 * 1000 * bytesPerPixel;
+    constexpr qint64 needed = maxPixels * bytesPerPixel;
     constexpr int neededMegabytes = int((needed + megabyte - 1) / megabyte);
     QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), neededMegabytes));
 }
@@ -45,25 +119,17 @@ LoadedPicture QtPictureLoader::load(const QString &path)
     if (file.size() == 0)
         return {QImage(), QStringLiteral("The file is empty.")};
 
-    TruncationWatch watch(file);
-    watch.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    QImageReader reader(&watch);
-    reader.setAutoTransform(true);
-    if (const auto reads = readsOf(reader.format()))
-        watch.startWatching(*reads);
-    QImage picture;
-    if (!reader.read(&picture))
-        return {QImage(), reader.errorString()};
-    if (watch.ranOut())
-        return {QImage(),
-                QStringLiteral("The file is damaged or incomplete: it ends before the picture "
-                               "does. Choose a complete copy of the picture.")};
-    return {picture, QString()};
+    if (HeifPicture::isHeif(file.peek(64)))
+        return HeifPicture::decode(file.readAll(), maxPixels);
+    const JpegFile::Header jpeg = JpegFile::readHeader(file);
+    if (!file.seek(0))
+        return {QImage(), file.errorString()};
+    return readWithQt(file, jpeg);
 }
 
 QStringList QtPictureLoader::suffixes() const
 {
-    QStringList result;
+    QStringList result = HeifPicture::suffixes();
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         result << QString::fromLatin1(format).toUpper();
     result.removeDuplicates();

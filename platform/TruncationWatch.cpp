@@ -4,6 +4,12 @@ TruncationWatch::TruncationWatch(QFile &file)
     : m_file(file)
 {}
 
+QString TruncationWatch::cutOffMessage()
+{
+    return QStringLiteral("The file is damaged or incomplete: it ends before the picture does. "
+                          "Choose a complete copy of the picture.");
+}
+
 void TruncationWatch::startWatching(Reads reads)
 {
     m_reads = reads;

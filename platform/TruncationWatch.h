@@ -1,6 +1,7 @@
 #pragma once
 #include <QFile>
 #include <QIODevice>
+#include <QString>
 
 #include <optional>
 
@@ -16,6 +17,9 @@ public:
     };
 
     explicit TruncationWatch(QFile &file);
+
+    // What the user is told about a picture file that ends before the picture does.
+    static QString cutOffMessage();
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return m_file.size(); }

@@ -6,6 +6,9 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev libcups2-dev)
 # Qt's own translations, so the standard dialogs speak the desktop's language.
 build_packages+=(qt6-translations-l10n)
+# Photos: HEIC/HEIF and AVIF through libheif, colour profiles through littleCMS, CMYK JPEGs through
+# libjpeg; WebP and TIFF through Qt's extra image plugins.
+build_packages+=(pkg-config libheif-dev liblcms2-dev libjpeg-dev qt6-image-formats-plugins)
 test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd printer-driver-cups-pdf
                cups-filters poppler-utils imagemagick python3 fonts-dejavu-core gdb)
 # The browser that the help page end-to-end test opens.
@@ -13,6 +16,7 @@ test_packages+=(chromium)
 test_packages+=(xclip) # end-to-end tests read a field's text through the X clipboard
 test_packages+=(ghostscript) # the test CUPS daemon's misaligned queue moves and scales pages with it
 test_packages+=(clang-format)
+test_packages+=(liblcms2-utils) # jpgicc: the colour tests' independent conversion
 # Building the Debian package (CPack, with dependencies from dpkg-shlibdeps).
 package_packages=(dpkg-dev file)
 # Accessible names read through AT-SPI: a session bus and the accessibility bus under Xvfb.

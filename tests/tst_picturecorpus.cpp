@@ -1,5 +1,7 @@
 #include "platform/QtPictureLoader.h"
 #include "support/BrokenPictures.h"
+#include "support/ColourFiles.h"
+#include "support/HeifFiles.h"
 
 #include <QImageReader>
 #include <QImageWriter>
@@ -7,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 
 // Corrupt and truncated pictures through the real loading path. Each must load or fail with a
@@ -81,6 +84,30 @@ void TestPictureCorpus::corpus_data()
         QTest::newRow(qPrintable(names.at(s) + QStringLiteral(" with bytes changed"))) << flipped;
     }
 
+    // Decoders of their own: libheif for HEIF, libjpeg and littleCMS for CMYK and profiles.
+    const QImage small = PictureFiles::redBlue(24, 16);
+    const QList<std::pair<QByteArray, QByteArray>> more{
+        {"HEIC", HeifFiles::encoded(small, HeifFiles::Codec::Hevc)},
+        {"AVIF", HeifFiles::encoded(small, HeifFiles::Codec::Av1)},
+        {"CMYK JPEG", ColourFiles::cmykJpeg({{0, 255, 255, 0}, {255, 255, 0, 0}}, 12, 16,
+                                            ColourFiles::cmykTables(2, 2), true)},
+        {"JPEG with a profile", ColourFiles::withIccProfile(PictureFiles::encoded(small, "JPG"),
+                                                            ColourFiles::adobeRgbCompatible())},
+    };
+    for (const auto &[name, seed] : more) {
+        // About 400 cuts spread over the file.
+        QList<QByteArray> cut;
+        const int step = std::max(1, int(seed.size() / 400));
+        for (int length = 0; length < seed.size(); length += step)
+            cut << seed.left(length);
+        QTest::newRow((name + " cut at 400 lengths").constData()) << cut;
+        QRandomGenerator random(quint32(seed.size()));
+        QList<QByteArray> flipped;
+        for (int i = 0; i < 250; ++i)
+            flipped << withBytesChanged(seed, random);
+        QTest::newRow((name + " with bytes changed").constData()) << flipped;
+    }
+
     // Sizes and counts in the headers that do not fit the data that follows.
     const QByteArray bmp = all.at(4);
     const QByteArray bmp8 = all.at(5);
@@ -139,13 +166,20 @@ void TestPictureCorpus::cutOff_data()
 
     const QImage image = noise();
     const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    QList<std::pair<QByteArray, QByteArray>> samples; // format, whole file
     for (const QByteArray &format : QImageReader::supportedImageFormats()) {
         QByteArray whole;
         if (writable.contains(format))
             whole = PictureFiles::encoded(image, format.constData());
         else if (format == "gif")
             whole = PictureFiles::plainGif(image);
-        for (const int percent : {100, 5, 25, 50, 75, 90}) {
+        samples.append({format, whole});
+    }
+    samples.append({"heic", HeifFiles::encoded(image, HeifFiles::Codec::Hevc)});
+    samples.append({"avif", HeifFiles::encoded(image, HeifFiles::Codec::Av1)});
+    samples.append({"lossless webp", PictureFiles::losslessWebp(image)});
+    for (const auto &[format, whole] : samples) {
+        for (const int percent : {100, 5, 25, 50, 75, 90, 99}) {
             const QByteArray row = format + " " + QByteArray::number(percent) + "%";
             QTest::newRow(row.constData()) << whole << percent;
         }
@@ -164,7 +198,9 @@ void TestPictureCorpus::cutOff()
     const LoadedPicture result = QtPictureLoader().load(path);
     if (percent == 100) {
         QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
-        QCOMPARE(result.picture.size(), noise().size());
+        // Icons are written at the icon sizes of their format.
+        const QSize written = QImage::fromData(whole).size();
+        QCOMPARE(result.picture.size(), written.isValid() ? written : noise().size());
     } else {
         QVERIFY2(result.picture.isNull(), "a cut-off file passed for a picture");
         QVERIFY(!result.error.isEmpty());

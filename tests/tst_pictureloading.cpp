@@ -1,4 +1,7 @@
+#include "core/LosslessPicture.h"
 #include "platform/QtPictureLoader.h"
+#include "support/ColourFiles.h"
+#include "support/HeifFiles.h"
 #include "support/IsolatedRow.h"
 #include "support/PictureFiles.h"
 
@@ -16,6 +19,12 @@ private slots:
     void loads();
     void exifOrientation_data();
     void exifOrientation();
+    void heifOrientation_data();
+    void heifOrientation();
+    void heifColours_data();
+    void heifColours();
+    void losslessMark_data();
+    void losslessMark();
     void largePhotoLoads();
     void unreadable_data();
     void unreadable();
@@ -52,6 +61,13 @@ void TestPictureLoading::loads_data()
     // Cameras and editors append data after the end of the picture; the picture is whole.
     QTest::newRow("JPEG with data after its end")
         << "tail.jpg" << jpeg + QByteArray(5000, '\x55') << QSize(40, 20);
+    QTest::newRow("PNG") << "art.png" << PictureFiles::encoded(image, "PNG") << QSize(40, 20);
+    QTest::newRow("TIFF") << "scan.tif" << PictureFiles::encoded(image, "TIFF") << QSize(40, 20);
+    QTest::newRow("WebP") << "web.webp" << PictureFiles::encoded(image, "WEBP") << QSize(40, 20);
+    QTest::newRow("HEIC") << "IMG_2341.HEIC" << HeifFiles::encoded(image, HeifFiles::Codec::Hevc)
+                          << QSize(40, 20);
+    QTest::newRow("AVIF") << "photo.avif" << HeifFiles::encoded(image, HeifFiles::Codec::Av1)
+                          << QSize(40, 20);
 }
 
 void TestPictureLoading::loads()
@@ -98,6 +114,88 @@ void TestPictureLoading::exifOrientation()
     QVERIFY(bluish(loaded.picture.pixel(blue)));
 }
 
+// Phones store a turned photo as it was taken, with the turn for the viewer in the file.
+void TestPictureLoading::heifOrientation_data()
+{
+    exifOrientation_data();
+}
+
+void TestPictureLoading::heifOrientation()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, red);
+    QFETCH(QPoint, blue);
+
+    for (const auto codec : {HeifFiles::Codec::Hevc, HeifFiles::Codec::Av1}) {
+        const QString path = m_dir.filePath(QStringLiteral("phone.heic"));
+        QVERIFY(PictureFiles::write(
+            path, HeifFiles::encoded(PictureFiles::redBlue(40, 20), codec, orientation)));
+        const LoadedPicture loaded = QtPictureLoader().load(path);
+        QCOMPARE(loaded.error, QString());
+        QCOMPARE(loaded.picture.size(), size);
+        QVERIFY(reddish(loaded.picture.pixel(red)));
+        QVERIFY(bluish(loaded.picture.pixel(blue)));
+    }
+}
+
+// Phones write HEIC and AVIF in Display P3. A green of P3 that sRGB holds only as (0, 173, 53), as
+// littleCMS's jpgicc converts it.
+void TestPictureLoading::heifColours_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::newRow("HEIC") << int(HeifFiles::Codec::Hevc);
+    QTest::newRow("AVIF") << int(HeifFiles::Codec::Av1);
+}
+
+void TestPictureLoading::heifColours()
+{
+    QFETCH(int, codec);
+
+    QImage green(64, 64, QImage::Format_RGB32);
+    green.fill(qRgb(40, 170, 70));
+    const QString path = m_dir.filePath(QStringLiteral("IMG_0002.HEIC"));
+    QVERIFY(PictureFiles::write(
+        path, HeifFiles::encoded(green, HeifFiles::Codec(codec), 1, ColourFiles::displayP3())));
+    const LoadedPicture loaded = QtPictureLoader().load(path);
+    QCOMPARE(loaded.error, QString());
+    const QRgb centre = loaded.picture.pixel(32, 32);
+    // The codec's own rounding allows a few steps.
+    QVERIFY2(qRed(centre) <= 6 && std::abs(qGreen(centre) - 173) <= 4 &&
+                 std::abs(qBlue(centre) - 53) <= 4,
+             qPrintable(QColor(centre).name()));
+}
+
+// Pictures from lossless files are marked so that the printed page keeps them lossless.
+void TestPictureLoading::losslessMark_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("lossless");
+
+    const QImage image = PictureFiles::redBlue(40, 20);
+    QTest::newRow("JPEG") << PictureFiles::encoded(image, "JPG") << false;
+    QTest::newRow("HEIC") << HeifFiles::encoded(image, HeifFiles::Codec::Hevc) << false;
+    QTest::newRow("lossy WebP") << PictureFiles::encoded(image, "WEBP") << false;
+    QTest::newRow("lossless WebP") << PictureFiles::losslessWebp(image) << true;
+    QTest::newRow("PNG") << PictureFiles::encoded(image, "PNG") << true;
+    QTest::newRow("TIFF") << PictureFiles::encoded(image, "TIFF") << true;
+    QTest::newRow("BMP") << PictureFiles::encoded(image, "BMP") << true;
+    QTest::newRow("GIF") << PictureFiles::gif() << true;
+    QTest::newRow("PPM") << PictureFiles::encoded(image, "PPM") << true;
+}
+
+void TestPictureLoading::losslessMark()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, lossless);
+
+    const QString path = m_dir.filePath(QStringLiteral("picture"));
+    QVERIFY(PictureFiles::write(path, bytes));
+    const LoadedPicture loaded = QtPictureLoader().load(path);
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(LosslessPicture::isMarked(loaded.picture), lossless);
+}
+
 // 40 megapixels, above the 128 MB that Qt decodes by default.
 void TestPictureLoading::largePhotoLoads()
 {
@@ -132,6 +230,15 @@ void TestPictureLoading::unreadable_data()
     QTest::newRow("JPEG cut in its picture data")
         << "cut.jpg" << jpeg.left(jpeg.size() - 40) << "damaged or incomplete";
     QTest::newRow("GIF cut after its header") << "cut.gif" << PictureFiles::gif().left(13) << "";
+    const QByteArray heic =
+        HeifFiles::encoded(PictureFiles::redBlue(40, 20), HeifFiles::Codec::Hevc);
+    QTest::newRow("HEIC cut in its picture data")
+        << "cut.heic" << heic.left(heic.size() - 40) << "damaged or incomplete";
+    // A codec that libheif does not know: its item type changed from HEVC's to another one.
+    QByteArray otherCodec = heic;
+    otherCodec.replace("hvc1", "vvc1");
+    QTest::newRow("HEIC of a codec libheif cannot decode")
+        << "IMG_0001.HEIC" << otherCodec << "cannot decode";
     QTest::newRow("0-byte file") << "empty.jpg" << QByteArray() << "empty";
     QTest::newRow("missing file") << "missing.jpg" << QByteArray("<none>") << "No such file";
     QTest::newRow("folder") << "folder.jpg" << QByteArray("<folder>") << "not a file";

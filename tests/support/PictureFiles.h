@@ -98,6 +98,16 @@ inline QByteArray exifJpeg(const QImage &image, quint16 orientation)
     return jpeg.left(2) + app1 + payload + jpeg.mid(2);
 }
 
+// Qt's WebP writer stores a picture without loss at quality 100.
+inline QByteArray losslessWebp(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "WEBP", 100);
+    return bytes;
+}
+
 inline bool write(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

@@ -1,0 +1,20 @@
+#pragma once
+#include "services/PictureLoader.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+// HEIC/HEIF and AVIF pictures through libheif: the primary image, turned and mirrored as the file
+// says, its colours brought to sRGB.
+namespace HeifPicture {
+
+// Whether a file starting with these bytes (at least the first 12) is a HEIF or AVIF file.
+bool isHeif(const QByteArray &start);
+
+// Pictures of more than maxPixels are refused before they are decoded.
+LoadedPicture decode(const QByteArray &file, qint64 maxPixels);
+
+// File name endings, upper case, without the dot.
+QStringList suffixes();
+
+} // namespace HeifPicture

@@ -1,0 +1,280 @@
+// Photos with their own colours and lossless pictures, loaded by the real loader and printed to a
+// real PDF: the colours at the patch centres of the printed picture against littleCMS's jpgicc
+// converting the same file, and lossless pictures taken out of the PDF unchanged.
+#include "core/PrintJob.h"
+#include "platform/QtPictureLoader.h"
+#include "platform/QtPrinterService.h"
+#include "support/ColourFiles.h"
+#include "support/PictureFiles.h"
+#include "support/RecordingMessageBox.h"
+#include "support/ScriptedPrinterDialog.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+constexpr int patch = 32; // pixels a side of one colour patch
+constexpr double maxDeltaE = 2;
+
+// CIE L*a*b* (D65) of an sRGB colour.
+std::array<double, 3> lab(QRgb rgb)
+{
+    auto linear = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(qRed(rgb)), g = linear(qGreen(rgb)), b = linear(qBlue(rgb));
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    auto f = [](double t) {
+        return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116;
+    };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+double deltaE76(QRgb a, QRgb b)
+{
+    const auto p = lab(a), q = lab(b);
+    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}
+
+// A row of patches, one colour each, as the numbers of the picture's own colour space.
+QImage patches(const QList<QRgb> &colours)
+{
+    QImage image(int(colours.size()) * patch, patch, QImage::Format_RGB32);
+    for (int i = 0; i < colours.size(); ++i)
+        for (int y = 0; y < patch; ++y)
+            for (int x = 0; x < patch; ++x)
+                image.setPixel(i * patch + x, y, colours.at(i));
+    return image;
+}
+
+QByteArray jpegWithProfile(const QList<QRgb> &colours, const QByteArray &iccProfile)
+{
+    return ColourFiles::withIccProfile(PictureFiles::encoded(patches(colours), "JPG"), iccProfile);
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return QStringLiteral("<failed> ") + QString::fromLocal8Bit(process.readAllStandardError());
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// One line of pdfimages -list.
+struct PdfImage
+{
+    QSize size;
+    QString colour;   // rgb, gray, cmyk
+    QString encoding; // jpeg, image (Flate), ...
+};
+
+QList<PdfImage> imagesOf(const QString &pdf)
+{
+    QList<PdfImage> images;
+    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines.mid(2)) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        if (f.size() > 8)
+            images.append({QSize(f.at(3).toInt(), f.at(4).toInt()), f.at(5), f.at(8)});
+    }
+    return images;
+}
+} // namespace
+
+class TestPictureColours : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void colours_data();
+    void colours();
+    void lossless_data();
+    void lossless();
+
+private:
+    // Loads the file with the real loader and prints it whole in slot A to a PDF file; the
+    // picture as pdfimages takes it out of the PDF, or a null image.
+    QImage printed(const QString &path, PdfImage *described = nullptr);
+
+    QTemporaryDir m_dir;
+};
+
+void TestPictureColours::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+QImage TestPictureColours::printed(const QString &path, PdfImage *described)
+{
+    const LoadedPicture loaded = QtPictureLoader().load(path);
+    if (loaded.picture.isNull()) {
+        qWarning("not loaded: %s", qPrintable(loaded.error));
+        return {};
+    }
+    const QString pdf = m_dir.filePath(QStringLiteral("page.pdf"));
+    QFile::remove(pdf);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QtPrinterService service(printer);
+    ScriptedPrinterDialog dialog;
+    RecordingMessageBox messages;
+    const SlotInputs slot{QStringLiteral("12"),
+                          QStringLiteral("6"),
+                          QStringLiteral("4"),
+                          QStringLiteral("1"),
+                          loaded.picture,
+                          false,
+                          false};
+    if (PrintJob(dialog, service, messages).run({slot}, swedish) != PrintJob::Outcome::Printed)
+        return {};
+    const QList<PdfImage> images = imagesOf(pdf);
+    if (images.size() != 1)
+        return {};
+    if (described)
+        *described = images.first();
+    const QString root = m_dir.filePath(QStringLiteral("out"));
+    for (const QString &old : QDir(m_dir.path()).entryList({QStringLiteral("out-*")}))
+        QFile::remove(m_dir.filePath(old));
+    if (run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, root})
+            .startsWith(QStringLiteral("<failed>")))
+        return {};
+    return QImage(root + QStringLiteral("-000.png"));
+}
+
+void TestPictureColours::colours_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("jpgiccOptions"); // how the reference is made
+    QTest::addColumn<bool>("grey");
+
+    // Greens, reds and blues that sRGB cannot hold in every space, a skin tone, greys.
+    const QList<QRgb> rgb{qRgb(40, 170, 70),   qRgb(200, 30, 40),   qRgb(30, 60, 190),
+                          qRgb(230, 200, 60),  qRgb(220, 170, 140), qRgb(128, 128, 128),
+                          qRgb(245, 245, 245), qRgb(20, 20, 20)};
+    QTest::newRow("JPEG in Adobe RGB")
+        << jpegWithProfile(rgb, ColourFiles::adobeRgbCompatible()) << QStringList() << false;
+    QTest::newRow("JPEG in ROMM (ProPhoto) RGB")
+        << jpegWithProfile(rgb, ColourFiles::romm()) << QStringList() << false;
+    QTest::newRow("JPEG in Display P3")
+        << jpegWithProfile(rgb, ColourFiles::displayP3()) << QStringList() << false;
+    // A profile of two chunks, as large table-based profiles are.
+    const QList<QList<int>> inks{{0, 255, 255, 0},  {255, 0, 255, 0},  {255, 200, 0, 0},
+                                 {0, 40, 200, 0},   {30, 90, 110, 10}, {0, 0, 0, 128},
+                                 {60, 50, 50, 200}, {0, 0, 0, 0}};
+    QTest::newRow("CMYK JPEG, inverted as Adobe software writes it")
+        << ColourFiles::cmykJpeg(inks, patch, patch, ColourFiles::cmykTables(), true)
+        << QStringList() << false;
+    QTest::newRow("CMYK JPEG, plain")
+        << ColourFiles::cmykJpeg(inks, patch, patch, ColourFiles::cmykTables(), false)
+        << QStringList() << false;
+    const QList<QRgb> greys{qRgb(20, 20, 20), qRgb(60, 60, 60), qRgb(128, 128, 128),
+                            qRgb(200, 200, 200), qRgb(250, 250, 250)};
+    QTest::newRow("grey JPEG with a grey profile")
+        << ColourFiles::withIccProfile(
+               PictureFiles::encoded(patches(greys).convertToFormat(QImage::Format_Grayscale8),
+                                     "JPG"),
+               ColourFiles::greyGamma18())
+        << QStringList() << true;
+    // Taken as sRGB: the reference ignores the profile too.
+    QTest::newRow("JPEG with a profile that does not parse")
+        << jpegWithProfile(rgb, QByteArray(600, '\x42')) << QStringList{QStringLiteral("-n")}
+        << false;
+    QTest::newRow("JPEG with a profile cut short")
+        << jpegWithProfile(rgb, ColourFiles::adobeRgbCompatible().left(300))
+        << QStringList{QStringLiteral("-n")} << false;
+    QTest::newRow("JPEG without a profile")
+        << PictureFiles::encoded(patches(rgb), "JPG") << QStringList{QStringLiteral("-n")} << false;
+}
+
+void TestPictureColours::colours()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, jpgiccOptions);
+    QFETCH(bool, grey);
+
+    const QString path = m_dir.filePath(QStringLiteral("photo.jpg"));
+    const QString referencePath = m_dir.filePath(QStringLiteral("reference.jpg"));
+    QVERIFY(PictureFiles::write(path, file));
+    const QString converted =
+        run(QStringLiteral("jpgicc"),
+            jpgiccOptions + QStringList{QStringLiteral("-q100"), path, referencePath});
+    QVERIFY2(!converted.startsWith(QStringLiteral("<failed>")), qPrintable(converted));
+    const QImage reference(referencePath);
+    QVERIFY(!reference.isNull());
+
+    const QImage page = printed(path);
+    QVERIFY2(!page.isNull(), "the picture did not reach the PDF");
+    // At its own resolution, not scaled down on the way.
+    QCOMPARE(page.size(), reference.size());
+
+    QStringList report;
+    for (int x = patch / 2; x < reference.width(); x += patch) {
+        const QRgb want = reference.pixel(x, patch / 2);
+        const QRgb got = page.pixel(x, patch / 2);
+        const double error = deltaE76(want, got);
+        report << QStringLiteral("(%1,%2,%3)/(%4,%5,%6) %7")
+                      .arg(qRed(got))
+                      .arg(qGreen(got))
+                      .arg(qBlue(got))
+                      .arg(qRed(want))
+                      .arg(qGreen(want))
+                      .arg(qBlue(want))
+                      .arg(error, 0, 'f', 2);
+        QVERIFY2(error <= maxDeltaE, qPrintable(report.join(QStringLiteral("; "))));
+        // No tint: the profile's grey stays neutral.
+        if (grey)
+            QVERIFY2(qRed(got) == qGreen(got) && qGreen(got) == qBlue(got),
+                     qPrintable(report.join(QStringLiteral("; "))));
+    }
+    qInfo("printed/reference colours, dE76: %s", qPrintable(report.join(QStringLiteral("; "))));
+}
+
+void TestPictureColours::lossless_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file");
+
+    // Line art and small text: a grid of one-pixel lines in a few colours, lost to JPEG at once.
+    QImage art(240, 160, QImage::Format_RGB32);
+    art.fill(Qt::white);
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x)
+            if (x % 7 == 0 || y % 5 == 0)
+                art.setPixel(x, y, (x / 7 + y / 5) % 3 == 0 ? qRgb(200, 0, 0) : qRgb(0, 0, 0));
+    QTest::newRow("PNG") << "art.png" << PictureFiles::encoded(art, "PNG");
+    QTest::newRow("TIFF") << "art.tif" << PictureFiles::encoded(art, "TIFF");
+    QTest::newRow("BMP") << "art.bmp" << PictureFiles::encoded(art, "BMP");
+    QTest::newRow("PPM") << "art.ppm" << PictureFiles::encoded(art, "PPM");
+    QTest::newRow("lossless WebP") << "art.webp" << PictureFiles::losslessWebp(art);
+    QTest::newRow("GIF") << "art.gif" << PictureFiles::plainGif(PictureFiles::redBlue(240, 160));
+}
+
+void TestPictureColours::lossless()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+
+    const QString path = m_dir.filePath(name);
+    QVERIFY(PictureFiles::write(path, file));
+    const QImage source = QImage(path).convertToFormat(QImage::Format_RGB32);
+    PdfImage described;
+    const QImage page = printed(path, &described);
+    QVERIFY2(!page.isNull(), "the picture did not reach the PDF");
+    QCOMPARE(described.encoding, QStringLiteral("image"));
+    QCOMPARE(page.convertToFormat(QImage::Format_RGB32), source);
+}
+
+QTEST_MAIN(TestPictureColours)
+#include "tst_picturecolours.moc"
