@@ -158,10 +158,12 @@ void Form1::mnuInstallning_Click()
 void Form1::mnuPreview_Click()
 {
     // What Print (A+B) prints; with slot B out of use, slot A alone.
-    finishEntries(m_slotA);
+    if (!finishEntries(m_slotA))
+        return;
     QList<SlotInputs> shown{m_slotA.inputs()};
     if (cmdBothPrint->isEnabled()) {
-        finishEntries(m_slotB);
+        if (!finishEntries(m_slotB))
+            return;
         shown.append(m_slotB.inputs());
     }
     m_preview.loaded().showSlots(shown);
@@ -189,10 +191,11 @@ void Form1::buildEntryLimits()
     }
 }
 
-void Form1::finishEntries(const SlotControls &slot)
+bool Form1::finishEntries(const SlotControls &slot)
 {
     for (QLineEdit *field : slot.entries())
         m_entryLimits.at(field).finish(field);
+    return m_pictureSelection.finishLoading(slot.image);
 }
 
 void Form1::connectHandlers()
@@ -251,23 +254,18 @@ void Form1::txt_Change(QLineEdit *field)
 
 void Form1::Image_Click(const SlotControls &slot)
 {
-    choosePicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, slot.image,
-                  slot.openTitle);
+    m_pictureSelection.choosePicture(slot.image, slot.openTitle);
 }
 
 // While slot B is out of use its picture is hidden, so no drop reaches it.
 void Form1::Image_Drop(const SlotControls &slot, const QString &path)
 {
-    dropPicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, slot.image,
-                path);
+    m_pictureSelection.dropPicture(slot.image, path);
 }
 
 void Form1::openPicture(CoverSlot slot, const QString &path)
 {
-    if (slot == CoverSlot::A)
-        Image1_Drop(path);
-    else
-        Image2_Drop(path);
+    Image_Drop(slot == CoverSlot::A ? m_slotA : m_slotB, path);
 }
 
 void Form1::mnuHelpIE_Click()
@@ -287,21 +285,20 @@ void Form1::imgWebLink_Click()
 
 void Form1::cmdLeftPrint_Click()
 {
-    finishEntries(m_slotA);
-    printSlots({m_slotA.inputs()});
+    if (finishEntries(m_slotA))
+        printSlots({m_slotA.inputs()});
 }
 
 void Form1::cmdRightPrint_Click()
 {
-    finishEntries(m_slotB);
-    printSlots({m_slotB.inputs()});
+    if (finishEntries(m_slotB))
+        printSlots({m_slotB.inputs()});
 }
 
 void Form1::cmdBothPrint_Click()
 {
-    finishEntries(m_slotA);
-    finishEntries(m_slotB);
-    printSlots({m_slotA.inputs(), m_slotB.inputs()});
+    if (finishEntries(m_slotA) && finishEntries(m_slotB))
+        printSlots({m_slotA.inputs(), m_slotB.inputs()});
 }
 
 void Form1::printSlots(const QList<SlotInputs> &printed)

@@ -5,6 +5,7 @@
 #include "about/frmAbout.h"
 #include "app/CoverSelection.h"
 #include "app/EntryLimits.h"
+#include "app/PictureSelection.h"
 #include "app/PrintPreviewWindow.h"
 #include "app/SlotControls.h"
 #include "core/CoverCatalogue.h"
@@ -53,8 +54,10 @@ private:
     void cboRight_Click();
     void setSlotBInUse(bool inUse);
     void buildEntryLimits();
-    // The whole rule on a slot's fields, so that a print reads finished numbers.
-    void finishEntries(const SlotControls &slot);
+    // The whole rule on a slot's fields and the whole of its picture still loading, so that a
+    // print reads finished numbers and never a quick look. False when that picture failed to
+    // load: the user has been told, and the command stops.
+    bool finishEntries(const SlotControls &slot);
     // txtLeftWidth_Change, txtLeftHeight_Change, txtLeftX_Change, txtLeftY_Change and the same
     // four of txtRight...: the change rules of the field whose text changed.
     void txt_Change(QLineEdit *field);
@@ -85,6 +88,8 @@ private:
     }};
     CoverCatalogue m_catalogue{QStringList()};
     CoverSelection m_coverSelection;
+    PictureSelection m_pictureSelection{m_services.dlgCommonDialog, m_services.pictures,
+                                        m_services.messages};
     std::map<QLineEdit *, EntryLimits> m_entryLimits;
 
     // Slot A (the "Left" controls, Image1, cmdLeftPrint) and slot B (the "Right" controls,

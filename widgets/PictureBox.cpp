@@ -11,8 +11,6 @@
 #include <QStyleOptionFocusRect>
 
 namespace {
-// Large enough for the biggest box on a high-density screen, small enough to repaint at once.
-constexpr int previewSide = 1024;
 
 // The first of the dropped addresses when it is a local file; empty for anything else.
 QString droppedFile(const QMimeData *data)
@@ -34,7 +32,13 @@ PictureBox::PictureBox(QWidget *parent)
 void PictureBox::setPicture(const QImage &picture)
 {
     m_picture = picture;
-    m_preview = QPixmap::fromImage(screenCopy(picture, QSize(previewSide, previewSide)));
+    m_preview = QPixmap::fromImage(screenCopy(picture, PictureBox::previewBound));
+    update();
+}
+
+void PictureBox::showQuickLook(const QImage &quickLook)
+{
+    m_preview = QPixmap::fromImage(quickLook);
     update();
 }
 

@@ -10,9 +10,15 @@ class PictureBox : public QWidget
 {
     Q_OBJECT
 public:
+    // Large enough for the biggest box on a high-density screen, small enough to repaint at once.
+    static constexpr QSize previewBound{1024, 1024};
+
     explicit PictureBox(QWidget *parent = nullptr);
 
     void setPicture(const QImage &picture);
+    // Shows a small copy of a picture that is still being loaded whole; picture() stays the one
+    // before until setPicture() brings the whole one, so nothing reads the small copy.
+    void showQuickLook(const QImage &quickLook);
     const QImage &picture() const { return m_picture; }
     void setTakesFileDrops(bool on) { setAcceptDrops(on); }
 
