@@ -200,7 +200,7 @@ void TestPictureCorpus::cutOff()
         QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
         // Icons are written at the icon sizes of their format.
         const QSize written = QImage::fromData(whole).size();
-        QCOMPARE(result.picture.size(), written.isValid() ? written : noise().size());
+        QCOMPARE(result.picture.size(), written.isEmpty() ? noise().size() : written);
     } else {
         QVERIFY2(result.picture.isNull(), "a cut-off file passed for a picture");
         QVERIFY(!result.error.isEmpty());
