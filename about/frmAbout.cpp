@@ -2,8 +2,8 @@
 
 #include "core/BrowserLaunch.h"
 #include "core/MakerInfo.h"
-#include "core/Twips.h"
 #include "widgets/PictureBox.h"
+#include "widgets/Twips.h"
 #include "widgets/WindowBackground.h"
 #include "widgets/WindowHabits.h"
 

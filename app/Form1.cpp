@@ -5,10 +5,10 @@
 #include "core/BrowserLaunch.h"
 #include "core/MakerInfo.h"
 #include "core/PrintJob.h"
-#include "core/Twips.h"
 #include "settings/frmInstallning.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/PictureBox.h"
+#include "widgets/Twips.h"
 #include "widgets/WindowBackground.h"
 #include "widgets/WindowHabits.h"
 
@@ -39,9 +39,11 @@ protected:
 };
 } // namespace
 
-Form1::Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences)
+Form1::Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences,
+             CalibrationStore &calibrations)
     : m_services(services)
     , m_preferences(preferences)
+    , m_calibrations(calibrations)
     , m_coverSelection(m_catalogue, [this](int n) { return m_preferences.loaded().coverType(n); })
 {
     setObjectName(QStringLiteral("Form1"));

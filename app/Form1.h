@@ -18,6 +18,7 @@
 
 #include <map>
 
+class CalibrationStore;
 class frmInstallning;
 class PictureBox;
 class QFrame;
@@ -29,7 +30,10 @@ class Form1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences);
+    // The settings file's stores come beside the platform services: the user cover types through
+    // the Preferences window, and the printer calibrations.
+    Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences,
+          CalibrationStore &calibrations);
     ~Form1() override;
 
     const CoverCatalogue &catalogue() const { return m_catalogue; }
@@ -75,6 +79,7 @@ private:
 
     Services m_services;
     LoadOnDemand<frmInstallning> &m_preferences;
+    CalibrationStore &m_calibrations;
     LoadOnDemand<frmAbout> m_about{[this] {
         return new frmAbout(m_services);
     }};
@@ -84,7 +89,7 @@ private:
     }};
     LoadOnDemand<PrinterCalibrationWindow> m_calibration{[this] {
         return new PrinterCalibrationWindow(m_services.dlgPrinter, m_services.printer,
-                                            m_services.calibrations, m_services.messages);
+                                            m_calibrations, m_services.messages);
     }};
     CoverCatalogue m_catalogue{QStringList()};
     CoverSelection m_coverSelection;

@@ -94,10 +94,10 @@ int main(int argc, char *argv[])
     QtPrinterDialog dlgPrinter(printer);
     CalibrationStore calibrations(ini, settingsPlace);
     QtPrinterService printerService(printer, &calibrations);
-    const Services services{messages,        folder,   browser,    registry,       processes,
-                            dlgCommonDialog, pictures, dlgPrinter, printerService, calibrations};
+    const Services services{messages,        folder,   browser,    registry,      processes,
+                            dlgCommonDialog, pictures, dlgPrinter, printerService};
 
-    Form1 form(services, preferences);
+    Form1 form(services, preferences, calibrations);
     form.show();
     // Loaded once the window is up, so a picture that fails is reported over it. A name relative
     // to the folder the program started in stays that file when the dialog moves elsewhere.

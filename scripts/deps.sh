@@ -15,7 +15,8 @@ test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd printer-dr
 test_packages+=(chromium)
 test_packages+=(xclip) # end-to-end tests read a field's text through the X clipboard
 test_packages+=(ghostscript) # the test CUPS daemon's misaligned queue moves and scales pages with it
-test_packages+=(clang-format)
+# The formatter that the check uses, pinned: "formatted" means the same on every machine.
+test_packages+=(clang-format-14)
 test_packages+=(liblcms2-utils) # jpgicc: the colour tests' independent conversion
 # Building the Debian package (CPack, with dependencies from dpkg-shlibdeps).
 package_packages=(dpkg-dev file)

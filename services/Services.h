@@ -2,7 +2,6 @@
 // The platform services the windows use, made once at start-up and passed in, so tests can put
 // scripted fakes in their place.
 class Browser;
-class CalibrationStore;
 class FileOpenDialog;
 class MessageBox;
 class PictureLoader;
@@ -23,5 +22,4 @@ struct Services
     PictureLoader &pictures;
     PrinterDialog &dlgPrinter;
     PrinterService &printer;
-    CalibrationStore &calibrations;
 };

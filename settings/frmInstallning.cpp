@@ -1,12 +1,12 @@
 #include "settings/frmInstallning.h"
 
-#include "core/Twips.h"
 #include "core/UserTypesFile.h"
 #include "services/MessageBox.h"
 #include "services/SettingsPlace.h"
 #include "settings/CodePointLimit.h"
 #include "widgets/FieldRuleEdit.h"
 #include "widgets/LabelFit.h"
+#include "widgets/Twips.h"
 #include "widgets/WindowBackground.h"
 #include "widgets/WindowHabits.h"
 

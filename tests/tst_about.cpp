@@ -7,22 +7,18 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 
 namespace {
 
-// The version that the project's build declares, read from its source, so that the About window
-// cannot show another one.
+// The version that the project declares, read from its source, so that the About window cannot
+// show another one.
 QString declaredVersion()
 {
-    QFile cmakeLists(QStringLiteral(SLEEVIT_CMAKELISTS));
-    if (!cmakeLists.open(QIODevice::ReadOnly))
+    QFile declared(QStringLiteral(SLEEVIT_VERSION_FILE));
+    if (!declared.open(QIODevice::ReadOnly))
         return QString();
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral(R"(project\(Sleevit VERSION ([0-9.]+))"))
-            .match(QString::fromUtf8(cmakeLists.readAll()));
-    return match.captured(1);
+    return QString::fromUtf8(declared.readLine()).trimmed();
 }
 
 } // namespace
@@ -142,7 +138,7 @@ void TestAbout::tabOrder()
 
 void TestAbout::oneModelessWindow()
 {
-    Form1 form(m_settings->services(), m_settings->preferences());
+    Form1 form(m_settings->services(), m_settings->preferences(), m_settings->calibrations());
     form.show();
     auto *mnuAbout = form.findChild<QAction *>(QStringLiteral("mnuAbout"));
     mnuAbout->trigger();

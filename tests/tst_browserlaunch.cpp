@@ -158,7 +158,7 @@ void TestBrowserLaunch::everyClickOpensANewBrowser()
     QFETCH(bool, helpPage);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     for (int click = 0; click < 3; ++click)
         perform(form, action);
 
@@ -191,7 +191,7 @@ void TestBrowserLaunch::noBrowserGivesOneMessagePerClick()
 
     SettingsFolder settings;
     settings.browser.failAt = failAt;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     for (int click = 1; click <= 3; ++click) {
         perform(form, action);
         QCOMPARE(settings.messages.shown.size(), click);

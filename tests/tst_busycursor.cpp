@@ -92,8 +92,8 @@ void TestBusyCursor::pictureLoad()
     Services slow{
         services.messages,  services.folder,          services.browser, services.registry,
         services.processes, services.dlgCommonDialog, loader,           services.dlgPrinter,
-        services.printer,   services.calibrations};
-    Form1 form(slow, settings.preferences());
+        services.printer};
+    Form1 form(slow, settings.preferences(), settings.calibrations());
     settings.fileDialog.answers << QStringLiteral("/pictures/photo.jpg");
     int cursorAtMessage = -2;
     settings.messages.whenShown = [&cursorAtMessage] {
@@ -141,7 +141,7 @@ void TestBusyCursor::print()
     QFETCH(int, messages);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     settings.dlgPrinter.confirm = confirm;
     settings.printer.failAt = failAt;
     QList<int> cursorsWhilePrinting;

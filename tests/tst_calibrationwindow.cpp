@@ -105,24 +105,26 @@ void TestCalibrationWindow::typedValues_data()
 {
     QTest::addColumn<QStringList>("typed"); // X offset, Y offset, X scale, Y scale
     QTest::addColumn<QString>("complaint"); // empty: saved
-    QTest::newRow("comma and point")
-        << QStringList{u"1,3"_s, u"-0.8"_s, u"99,5"_s, u"100"_s} << QString();
+    QTest::addColumn<QString>("saved");     // the printer's value in the settings file
+    QTest::newRow("comma and point") << QStringList{u"1,3"_s, u"-0.8"_s, u"99,5"_s, u"100"_s}
+                                     << QString() << u"1.3,-0.8,99.5,100"_s;
     QTest::newRow("at the limits")
-        << QStringList{u"20"_s, u"-20"_s, u"90"_s, u"110"_s} << QString();
+        << QStringList{u"20"_s, u"-20"_s, u"90"_s, u"110"_s} << QString() << u"20,-20,90,110"_s;
     QTest::newRow("offset too large") << QStringList{u"20,5"_s, u"0"_s, u"100"_s, u"100"_s}
-                                      << QStringLiteral("The X offset of 20.50 mm");
+                                      << QStringLiteral("The X offset of 20.50 mm") << QString();
     QTest::newRow("scale too small") << QStringList{u"0"_s, u"0"_s, u"100"_s, u"89"_s}
-                                     << QStringLiteral("The Y scale of 89.00 %");
+                                     << QStringLiteral("The Y scale of 89.00 %") << QString();
     QTest::newRow("not a number") << QStringList{u"0"_s, u"one"_s, u"100"_s, u"100"_s}
-                                  << QStringLiteral("\"one\" is not a number");
+                                  << QStringLiteral("\"one\" is not a number") << QString();
     QTest::newRow("empty") << QStringList{u"0"_s, u"0"_s, u""_s, u"100"_s}
-                           << QStringLiteral("\"\" is not a number");
+                           << QStringLiteral("\"\" is not a number") << QString();
 }
 
 void TestCalibrationWindow::typedValues()
 {
     QFETCH(QStringList, typed);
     QFETCH(QString, complaint);
+    QFETCH(QString, saved);
 
     Window w(m_dir->path());
     w.printer.name = printerName;
@@ -134,9 +136,9 @@ void TestCalibrationWindow::typedValues()
 
     if (complaint.isEmpty()) {
         QVERIFY(w.messages.shown.isEmpty());
-        const std::optional<PrinterCalibration> saved = w.store.find(printerName);
-        QVERIFY(saved);
-        QCOMPARE(saved->toIniValue().split(QLatin1Char(',')).size(), 4);
+        const std::optional<PrinterCalibration> found = w.store.find(printerName);
+        QVERIFY(found);
+        QCOMPARE(found->toIniValue(), saved);
         QVERIFY2(w.texts().contains(QStringLiteral("Saved for Office")), qPrintable(w.texts()));
     } else {
         QCOMPARE(w.messages.shown.size(), 1);

@@ -114,7 +114,7 @@ void TestEntryLimits::typing()
     QFETCH(QSize, preview);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     auto *edit = form.findChild<QLineEdit *>(field);
     QVERIFY(edit);
     const QString picture = field.startsWith(QLatin1String("txtLeft")) ? QStringLiteral("Image1")
@@ -180,7 +180,7 @@ void TestEntryLimits::setByTheProgram()
     QFETCH(int, previewSide);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     auto *edit = form.findChild<QLineEdit *>(field);
     QVERIFY(edit);
     QStringList seen;
@@ -280,7 +280,7 @@ void TestEntryLimits::typingWithTheFocus()
 
     QLocale::setDefault(QLocale(locale));
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto *edit = form.findChild<QLineEdit *>(field);

@@ -72,7 +72,7 @@ void TestLayout::captionsFullyVisible()
 
     QLocale::setDefault(QLocale(locale));
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     frmAbout about(settings.services());
     QWidget *shown = &form;
     if (window == QLatin1String("frmInstallning"))

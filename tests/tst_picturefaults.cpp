@@ -36,11 +36,10 @@ void TestPictureFaults::brokenPicturesThroughLoadingAndPrinting()
     printer.setOutputFormat(QPrinter::PdfFormat);
     QtPrinterService pdf(printer);
     Services services = settings.services();
-    Services withPdf{services.messages,    services.folder,     services.browser,
-                     services.registry,    services.processes,  services.dlgCommonDialog,
-                     services.pictures,    services.dlgPrinter, pdf,
-                     services.calibrations};
-    Form1 form(withPdf, settings.preferences());
+    Services withPdf{services.messages, services.folder,     services.browser,
+                     services.registry, services.processes,  services.dlgCommonDialog,
+                     services.pictures, services.dlgPrinter, pdf};
+    Form1 form(withPdf, settings.preferences(), settings.calibrations());
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
     auto *print = form.findChild<QPushButton *>(QStringLiteral("cmdLeftPrint"));
     QVERIFY(image1 && print);

@@ -57,7 +57,7 @@ Services withLoader(SettingsFolder &settings, PictureLoader &loader)
 {
     const Services s = settings.services();
     return {s.messages,        s.folder, s.browser,    s.registry, s.processes,
-            s.dlgCommonDialog, loader,   s.dlgPrinter, s.printer,  s.calibrations};
+            s.dlgCommonDialog, loader,   s.dlgPrinter, s.printer};
 }
 
 // What the box shows on the screen.
@@ -159,7 +159,7 @@ void TestPictureSelection::click()
     QFETCH(QString, reason);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     auto *target = form.findChild<PictureBox *>(box);
     auto *other = form.findChild<PictureBox *>(
         box == QLatin1String("Image1") ? QStringLiteral("Image2") : QStringLiteral("Image1"));
@@ -206,7 +206,7 @@ void TestPictureSelection::click()
 void TestPictureSelection::eachSlotGetsItsOwnChoice()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
     auto *image2 = form.findChild<PictureBox *>(QStringLiteral("Image2"));
     settings.fileDialog.answers << m_pictures.filePath(QStringLiteral("logo.gif"))
@@ -273,7 +273,7 @@ void TestPictureSelection::drop()
     QFETCH(bool, taken);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *target = form.findChild<PictureBox *>(box);
@@ -330,7 +330,7 @@ void TestPictureSelection::windowRunsOnWhilePictureLoads()
     SettingsFolder settings;
     const QString large = m_pictures.filePath(QStringLiteral("large.jpg"));
     HeldLoader loader(large);
-    Form1 form(withLoader(settings, loader), settings.preferences());
+    Form1 form(withLoader(settings, loader), settings.preferences(), settings.calibrations());
     const auto letGo = qScopeGuard([&loader] { loader.letGo(); });
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -373,7 +373,7 @@ void TestPictureSelection::printWaitsForWholePicture()
     const QString large = m_pictures.filePath(QStringLiteral("large.jpg"));
     HeldLoader loader(large);
     loader.wholeFails = wholeFails;
-    Form1 form(withLoader(settings, loader), settings.preferences());
+    Form1 form(withLoader(settings, loader), settings.preferences(), settings.calibrations());
     const auto letGo = qScopeGuard([&loader] { loader.letGo(); });
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -418,7 +418,7 @@ void TestPictureSelection::secondChoiceWins()
     SettingsFolder settings;
     const QString large = m_pictures.filePath(QStringLiteral("large.jpg"));
     HeldLoader loader(large);
-    Form1 form(withLoader(settings, loader), settings.preferences());
+    Form1 form(withLoader(settings, loader), settings.preferences(), settings.calibrations());
     const auto letGo = qScopeGuard([&loader] { loader.letGo(); });
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -1,8 +1,8 @@
 #include "app/Form1.h"
-#include "core/Twips.h"
 #include "support/SettingsFolder.h"
 #include "support/TypedKeys.h"
 #include "support/WriteTrouble.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -724,7 +724,7 @@ void TestPreferences::preferencesCommand()
 {
     SettingsFolder settings;
     settings.write("[Sleevit]\nCoverTyp1=Mini\n");
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     auto *mnuInstallning = form.findChild<QAction *>(QStringLiteral("mnuInstallning"));
     QVERIFY(mnuInstallning);
     QCOMPARE(mnuInstallning->text(), QStringLiteral("&Preferences"));
@@ -752,7 +752,7 @@ void TestPreferences::unsavedEditIsWhatPickingGives()
 {
     SettingsFolder settings;
     settings.write("[Sleevit]\nCoverTyp1=Mini\nCoverHeight1=10\nCoverWidth1=10\n");
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     settings.preferences().show();
     retype(settings.preferences().loaded().txtCoverHeight(1), QStringLiteral("11"));
 
@@ -772,7 +772,7 @@ void TestPreferences::savedNameStaysOldInLists()
 {
     SettingsFolder settings;
     settings.write("[Sleevit]\nCoverTyp2=Old\nCoverHeight2=10\n");
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     settings.preferences().show();
     frmInstallning &window = settings.preferences().loaded();
     retype(window.txtCoverTyp(2), QStringLiteral("New"));

@@ -57,7 +57,7 @@ void TestPrintCommands::buttons()
     QFETCH(QStringList, operations);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     if (!uncheck.isEmpty())
         form.findChild<QCheckBox *>(uncheck)->setChecked(false);
     if (!check.isEmpty())

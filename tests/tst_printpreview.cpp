@@ -5,6 +5,7 @@
 #include "app/PageView.h"
 #include "app/PrintPreviewWindow.h"
 #include "core/CalibrationStore.h"
+#include "core/Length.h"
 #include "core/PrintJob.h"
 #include "platform/IniFile.h"
 #include "platform/QtPrinterService.h"
@@ -23,6 +24,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +107,15 @@ QString describe(const QList<int> &a, const QList<int> &b)
         texts << numbers.join(QLatin1Char(' '));
     }
     return texts.join(QStringLiteral(" | "));
+}
+// The window's button of that accessible name; null when it has none.
+QPushButton *button(const QWidget &window, const QString &name)
+{
+    for (QPushButton *candidate : window.findChildren<QPushButton *>()) {
+        if (candidate->accessibleName() == name)
+            return candidate;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -251,10 +262,9 @@ void TestPrintPreview::notANumberShowsAMessage()
     for (QLabel *label : preview.findChildren<QLabel *>())
         told = told || label->text().startsWith(QStringLiteral("Nothing would print"));
     QVERIFY(told);
-    for (QPushButton *button : preview.findChildren<QPushButton *>()) {
-        if (button->accessibleName() == QLatin1String("Print"))
-            QVERIFY(!button->isEnabled());
-    }
+    QPushButton *print = button(preview, QStringLiteral("Print"));
+    QVERIFY(print);
+    QVERIFY(!print->isEnabled());
 }
 
 void TestPrintPreview::unprintableMarginsShaded()
@@ -296,11 +306,7 @@ void TestPrintPreview::printsWhatIsShown()
     printSlots[0].picture = large;
     preview.showSlots(printSlots);
 
-    QPushButton *print = nullptr;
-    for (QPushButton *button : preview.findChildren<QPushButton *>()) {
-        if (button->accessibleName() == QLatin1String("Print"))
-            print = button;
-    }
+    QPushButton *print = button(preview, QStringLiteral("Print"));
     QVERIFY(print && print->isEnabled());
     QTest::mouseClick(print, Qt::LeftButton);
     QCOMPARE(settings.dlgPrinter.shown, 1);
@@ -319,7 +325,7 @@ void TestPrintPreview::printsWhatIsShown()
 void TestPrintPreview::slotAAloneWithDoubleFront()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
     QVERIFY(cboLeft);
     cboLeft->setCurrentIndex(0);
@@ -336,17 +342,16 @@ void TestPrintPreview::slotAAloneWithDoubleFront()
     }
     QVERIFY(preview && preview->isVisible());
     QCOMPARE(preview->windowTitle(), QStringLiteral("Print Preview"));
-    for (QPushButton *button : preview->findChildren<QPushButton *>()) {
-        if (button->accessibleName() == QLatin1String("Print"))
-            QTest::mouseClick(button, Qt::LeftButton);
-    }
+    QPushButton *print = button(*preview, QStringLiteral("Print"));
+    QVERIFY(print);
+    QTest::mouseClick(print, Qt::LeftButton);
     QCOMPARE(settings.printer.pictures.size(), 1);
 }
 
 void TestPrintPreview::fileMenuAccessKeys()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     QMenu *file = form.menuBar()->findChild<QMenu *>(QStringLiteral("mnuFile"));
     QVERIFY(file);
     QStringList captions;
@@ -382,6 +387,20 @@ void TestPrintPreview::keyboard()
     QVERIFY(std::abs(preview.pageView()->zoom() - fitted * 1.25) < 1e-9);
     QTest::keyClick(&preview, Qt::Key_Minus, Qt::ControlModifier);
     QVERIFY(std::abs(preview.pageView()->zoom() - fitted) < 1e-9);
+    // 100 %: an inch of paper is an inch on the screen.
+    QPushButton *realSize = button(preview, QStringLiteral("Real size, 100 %"));
+    QVERIFY(realSize);
+    QTest::mouseClick(realSize, Qt::LeftButton);
+    const QScreen *screen = preview.screen();
+    const double screenDpi = screen->physicalDotsPerInch() / screen->devicePixelRatio();
+    QCOMPARE(preview.pageView()->zoom(), screenDpi / Length::fromInches(1).twips());
+    QLabel *zoom = nullptr;
+    for (QLabel *label : preview.findChildren<QLabel *>()) {
+        if (label->accessibleName() == QLatin1String("Zoom"))
+            zoom = label;
+    }
+    QVERIFY(zoom);
+    QCOMPARE(zoom->text(), QStringLiteral("100 %"));
     for (QWidget *control : preview.findChildren<QWidget *>()) {
         if (control->focusPolicy() != Qt::NoFocus)
             QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());

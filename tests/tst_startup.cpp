@@ -56,7 +56,7 @@ void TestStartup::lists()
     SettingsFolder settings;
     if (!ini.isEmpty())
         settings.write(ini);
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
 
     // Start-up leaves the store loaded and hidden.
     QVERIFY(settings.preferences().isLoaded());
@@ -95,7 +95,7 @@ void TestStartup::initialSlots()
     QFETCH(QString, y);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     auto text = [&](const QString &role) {
         const auto *field = form.findChild<QLineEdit *>(QStringLiteral("txt") + suffix + role);
         return field ? field->text() : QStringLiteral("<missing>");
@@ -115,7 +115,7 @@ void TestStartup::preferencesShowsWhatStartupRead()
 {
     SettingsFolder settings;
     settings.write("[Sleevit]\nCoverTyp2=Old\nCoverHeight2=10\n");
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     frmInstallning *store = &settings.preferences().loaded();
 
     // An edit to the file after start-up is not read again when the window is shown.
@@ -130,7 +130,7 @@ void TestStartup::preferencesShowsWhatStartupRead()
 void TestStartup::windowGeometry()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences());
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations());
     QCOMPARE(form.windowTitle(), QStringLiteral("W O R B s  Sleevit"));
     QCOMPARE(form.centralWidget()->size(), QSize(456, 519));
     QCOMPARE(form.findChild<QWidget *>(QStringLiteral("Image1"))->geometry(),

@@ -2,7 +2,7 @@
 // What every window of the program does the same way: controls named and placed where the window
 // design puts them (in twips), labels, the small web-link picture, opening centred on the screen,
 // and Escape pressing the window's cancel button.
-#include "core/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QRect>
 #include <QString>

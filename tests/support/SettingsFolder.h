@@ -49,8 +49,9 @@ public:
     Services services()
     {
         return {messages,   m_folder, browser,    registry, processes,
-                fileDialog, pictures, dlgPrinter, printer,  m_calibrations};
+                fileDialog, pictures, dlgPrinter, printer};
     }
+    CalibrationStore &calibrations() { return m_calibrations; }
 
     RecordingMessageBox messages;
     FakeBrowser browser;

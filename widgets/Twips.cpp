@@ -1,4 +1,4 @@
-#include "core/Twips.h"
+#include "widgets/Twips.h"
 
 #include "core/Length.h"
 
