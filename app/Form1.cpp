@@ -170,16 +170,15 @@ void Form1::mnuInstallning_Click()
 
 void Form1::mnuPreview_Click()
 {
-    finishPreviewedEntries();
+    if (!finishPreviewedEntries())
+        return;
     m_preview.loaded().showSlots(previewedSlots());
     m_preview.show();
 }
 
-void Form1::finishPreviewedEntries()
+bool Form1::finishPreviewedEntries()
 {
-    finishEntries(m_slotA);
-    if (cmdBothPrint->isEnabled())
-        finishEntries(m_slotB);
+    return finishEntries(m_slotA) && (!cmdBothPrint->isEnabled() || finishEntries(m_slotB));
 }
 
 QList<SlotInputs> Form1::previewedSlots() const
@@ -228,10 +227,11 @@ void Form1::buildEntryLimits()
     }
 }
 
-void Form1::finishEntries(const SlotControls &slot)
+bool Form1::finishEntries(const SlotControls &slot)
 {
     for (QLineEdit *field : slot.entries())
         m_entryLimits.at(field).finishOpenEntry(field);
+    return m_pictureSelection.finishLoading(slot.image);
 }
 
 void Form1::connectHandlers()
@@ -304,15 +304,13 @@ void Form1::txt_Change(QLineEdit *field)
 
 void Form1::Image_Click(const SlotControls &slot)
 {
-    choosePicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, slot.image,
-                  slot.openTitle);
+    m_pictureSelection.choosePicture(slot.image, slot.openTitle);
 }
 
 // While slot B is out of use its picture is hidden, so no drop reaches it.
 void Form1::Image_Drop(const SlotControls &slot, const QString &path)
 {
-    dropPicture(m_services.dlgCommonDialog, m_services.pictures, m_services.messages, slot.image,
-                path);
+    m_pictureSelection.dropPicture(slot.image, path);
 }
 
 void Form1::openPicture(CoverSlot slot, const QString &path)
@@ -362,21 +360,20 @@ void Form1::imgWebLink_Click()
 
 void Form1::cmdLeftPrint_Click()
 {
-    finishEntries(m_slotA);
-    printSlots({m_slotA.inputs()});
+    if (finishEntries(m_slotA))
+        printSlots({m_slotA.inputs()});
 }
 
 void Form1::cmdRightPrint_Click()
 {
-    finishEntries(m_slotB);
-    printSlots({m_slotB.inputs()});
+    if (finishEntries(m_slotB))
+        printSlots({m_slotB.inputs()});
 }
 
 void Form1::cmdBothPrint_Click()
 {
-    finishEntries(m_slotA);
-    finishEntries(m_slotB);
-    printSlots({m_slotA.inputs(), m_slotB.inputs()});
+    if (finishEntries(m_slotA) && finishEntries(m_slotB))
+        printSlots({m_slotA.inputs(), m_slotB.inputs()});
 }
 
 void Form1::printSlots(const QList<SlotInputs> &printed)

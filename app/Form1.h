@@ -5,6 +5,7 @@
 #include "about/frmAbout.h"
 #include "app/CoverSelection.h"
 #include "app/EntryLimits.h"
+#include "app/PictureSelection.h"
 #include "app/PrintPreviewWindow.h"
 #include "app/SlotControls.h"
 #include "core/CoverCatalogue.h"
@@ -58,9 +59,10 @@ private:
     void cboRight_Click();
     void setSlotBInUse(bool inUse);
     void buildEntryLimits();
-    // The whole rule on a slot's fields the user left part-way, so that a print reads finished
-    // numbers.
-    void finishEntries(const SlotControls &slot);
+    // The whole rule on a slot's fields and the whole of its picture still loading, so that a
+    // print reads finished numbers and never a quick look. False when that picture failed to
+    // load: the user has been told, and the command stops.
+    bool finishEntries(const SlotControls &slot);
     // txtLeftWidth_Change, txtLeftHeight_Change, txtLeftX_Change, txtLeftY_Change and the same
     // four of txtRight...: the change rules of the field whose text changed.
     void txt_Change(QLineEdit *field);
@@ -83,7 +85,8 @@ private:
     QList<SlotInputs> previewedSlots() const;
     // The open preview is shown the slots again once the change under way has run to the end.
     void previewFollows();
-    void finishPreviewedEntries();
+    // finishEntries() on the slots the preview shows.
+    bool finishPreviewedEntries();
 
     Services m_services;
     LoadOnDemand<frmInstallning> &m_preferences;
@@ -109,6 +112,8 @@ private:
     }};
     CoverCatalogue m_catalogue{QStringList()};
     CoverSelection m_coverSelection;
+    PictureSelection m_pictureSelection{m_services.dlgCommonDialog, m_services.pictures,
+                                        m_services.messages};
     std::map<QLineEdit *, EntryLimits> m_entryLimits;
     // A fit that cannot be saved is told once, not at every arrow key, until one is saved again.
     bool m_fitSaveFailed = false;

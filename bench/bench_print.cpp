@@ -5,14 +5,23 @@
 //   sleevit_bench_print psnr A B            peak signal-to-noise ratio of B against A, in dB
 //   sleevit_bench_print preview PICTURE_A PICTURE_B   seconds from opening the print preview of
 //                                           slots A and B to its first complete paint
+//   sleevit_bench_print pick PICTURE        seconds from the file dialog's answer to the picture
+//                                           painted in its slot: as the window picks it now, and
+//                                           as it did before, with the whole picture decoded first;
+//                                           then seconds until the slot holds the whole picture
+#include "app/PictureSelection.h"
 #include "app/PrintPreviewWindow.h"
 #include "core/PageComposition.h"
 #include "platform/QtMessageBox.h"
+#include "platform/QtPictureLoader.h"
 #include "platform/QtPrinterDialog.h"
 #include "platform/QtPrinterService.h"
+#include "services/FileOpenDialog.h"
+#include "widgets/PictureBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
@@ -140,6 +149,77 @@ int preview(const QStringList &picturePaths)
     std::printf("%.4f\n", seconds);
     return 0;
 }
+// The file dialog as the user leaves it with Enter on one file.
+class AnsweredDialog final : public FileOpenDialog
+{
+public:
+    explicit AnsweredDialog(const QString &path)
+        : m_path(path)
+    {}
+    void setTitle(const QString &) override {}
+    void setCancelError(bool) override {}
+    void setFilter(const QString &) override {}
+    bool showOpen() override { return true; }
+    QString fileName() const override { return m_path; }
+    void setFileName(const QString &path) override { m_path = path; }
+
+private:
+    QString m_path;
+};
+
+// Notes when the box next paints.
+class PaintWatch final : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+    bool painted = false;
+};
+
+// Runs the event loop until the box has painted, then gives the seconds since clock started.
+double secondsToPaint(PictureBox &box, const QElapsedTimer &clock)
+{
+    PaintWatch watch;
+    box.installEventFilter(&watch);
+    while (!watch.painted)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    box.removeEventFilter(&watch);
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+int pick(const QString &path)
+{
+    AnsweredDialog dialog(path);
+    QtPictureLoader loader;
+    QtMessageBox messages;
+    PictureBox box;
+    box.resize(180, 180); // a 12 cm slot
+    box.show();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer clock;
+    clock.start();
+    PictureSelection selection(dialog, loader, messages);
+    selection.choosePicture(&box, QStringLiteral("Open"));
+    const double quickLook = secondsToPaint(box, clock);
+    if (!selection.finishLoading(&box))
+        return 1;
+    const double whole = double(clock.nsecsElapsed()) / 1e9;
+
+    // As before: the whole picture decoded on the window's thread, then shown.
+    clock.restart();
+    const LoadedPicture loaded = loader.load(path);
+    if (loaded.picture.isNull())
+        return 1;
+    box.setPicture(loaded.picture);
+    const double before = secondsToPaint(box, clock);
+    std::printf("%.4f %.4f %.4f\n", quickLook, before, whole);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -154,9 +234,11 @@ int main(int argc, char *argv[])
         return psnr(args.at(2), args.at(3));
     if (args.size() == 4 && args.at(1) == QLatin1String("preview"))
         return preview(args.mid(2));
+    if (args.size() == 3 && args.at(1) == QLatin1String("pick"))
+        return pick(args.at(2));
     std::fprintf(stderr,
                  "usage: %s picture OUT.jpg W H | print OUT.pdf PICTURE_A [PICTURE_B] | psnr A B | "
-                 "preview PICTURE_A PICTURE_B\n",
+                 "preview PICTURE_A PICTURE_B | pick PICTURE\n",
                  argv[0]);
     return 2;
 }

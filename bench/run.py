@@ -7,7 +7,10 @@ cancels out in the ratios:
 2. start-up: from launch to the mapped main window under Xvfb, and memory after start-up;
 3. placement error of every edge on A4 and Letter, through a PDF file and through CUPS;
 4. the print preview: from opening it on slots A and B with two 24-megapixel photos to its first
-   complete paint (Sleevit alone).
+   complete paint (Sleevit alone);
+5. picking an 81-megapixel JPEG: from Enter in the file dialog to the picture painted in its slot,
+   beside the same picture decoded whole before it is shown, as the window did before (Sleevit
+   alone).
 
 Usage: bench/run.py BUILD_DIR     (scripts/bench sets up, builds and runs it)
 Prints medians and ratios and whether the targets hold; exits 1 when one does not.
@@ -27,6 +30,7 @@ from harness import XServer  # noqa: E402
 PRINT_RUNS = 5
 STARTUP_RUNS = 10
 PREVIEW_RUNS = 5
+PICK_RUNS = 5
 
 PEARL_CD_INLET = """<Template brand="PEARL" part="VM-5513-1" size="A4" description="CD inlet (front)">
     <Meta category="label"/>
@@ -270,6 +274,20 @@ def main():
             xserver.close()
         print(f"opened and painted in {seconds:.3f} s")
         targets["preview: opens within 0.3 s"] = seconds <= 0.3
+
+        print("\n== Picking an 81-megapixel JPEG, from Enter in the file dialog to the picture "
+              "in its slot (median of %d) ==" % PICK_RUNS)
+        photo = os.path.join(folder, "pick-81MP.jpg")
+        subprocess.run([bench, "picture", photo, "11000", "7400"], env=env, check=True,
+                       capture_output=True)
+        runs = [[float(v) for v in subprocess.run([bench, "pick", photo], env=env, check=True,
+                                                  capture_output=True, text=True).stdout.split()]
+                for _ in range(PICK_RUNS)]
+        now, before, whole = (statistics.median(run[i] for run in runs) for i in range(3))
+        print(f"{'in its slot, quick look first':42}{now:9.3f} s")
+        print(f"{'in its slot, whole picture first (before)':42}{before:9.3f} s")
+        print(f"{'whole picture in the slot, ready to print':42}{whole:9.3f} s")
+        targets["pick: an 81 MP JPEG in its slot within 0.4 s"] = now <= 0.4
 
         print()
         for target, met in targets.items():

@@ -73,7 +73,18 @@ bool isLossless(const QByteArray &format, QFile &file)
     return true;
 }
 
-LoadedPicture readWithQt(QFile &file, const JpegFile::Header &jpeg)
+// The picture made small enough to fit bound; unchanged when it fits or bound is not valid.
+LoadedPicture fitted(LoadedPicture loaded, const QSize &bound)
+{
+    const QSize size = loaded.picture.size();
+    if (bound.isValid() && (size.width() > bound.width() || size.height() > bound.height()))
+        loaded.picture = loaded.picture.scaled(size.scaled(bound, Qt::KeepAspectRatio),
+                                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return loaded;
+}
+
+// Decoded whole, or, with a valid bound, no larger than needed to fit it.
+LoadedPicture readWithQt(QFile &file, const JpegFile::Header &jpeg, const QSize &bound)
 {
     // Read before the decoder moves through the file.
     const QByteArray start = file.peek(2);
@@ -82,13 +93,21 @@ LoadedPicture readWithQt(QFile &file, const JpegFile::Header &jpeg)
     QImageReader reader(&watch);
     reader.setAutoTransform(true);
     const QByteArray format = reader.format();
+    // Refused here already, so that the quick look and the whole picture fail alike.
+    const QSize stored = reader.size();
+    if (qint64(stored.width()) * stored.height() > maxPixels)
+        return {QImage(), JpegFile::tooLarge(stored.width(), stored.height(), maxPixels)};
     if (jpeg.components == 4) {
         // Qt mixes CMYK inks without their profile; only libjpeg gives the inks themselves.
         const QImageIOHandler::Transformations orientation = reader.transformation();
         if (!file.seek(0))
             return {QImage(), file.errorString()};
-        return JpegFile::decodeCmyk(file.readAll(), jpeg.iccProfile, orientation, maxPixels);
+        return fitted(JpegFile::decodeCmyk(file.readAll(), jpeg.iccProfile, orientation, maxPixels),
+                      bound);
     }
+    // Qt's JPEG reader decodes straight to a fraction of the size; the others scale afterwards.
+    if (bound.isValid() && (stored.width() > bound.width() || stored.height() > bound.height()))
+        reader.setScaledSize(stored.scaled(bound, Qt::KeepAspectRatio));
     if (const auto reads = readsOf(format, start))
         watch.startWatching(*reads);
     QImage picture;
@@ -119,6 +138,16 @@ QtPictureLoader::QtPictureLoader()
 
 LoadedPicture QtPictureLoader::load(const QString &path)
 {
+    return loadFitting(path, QSize());
+}
+
+LoadedPicture QtPictureLoader::loadForScreen(const QString &path, const QSize &bound)
+{
+    return loadFitting(path, bound);
+}
+
+LoadedPicture QtPictureLoader::loadFitting(const QString &path, const QSize &bound)
+{
     const QFileInfo info(path);
     // A folder, a pipe or a device would block or never end; only plain files are pictures.
     if (info.exists() && !info.isFile())
@@ -130,11 +159,11 @@ LoadedPicture QtPictureLoader::load(const QString &path)
         return {QImage(), QStringLiteral("The file is empty.")};
 
     if (HeifPicture::isHeif(file.peek(64)))
-        return HeifPicture::decode(file.readAll(), maxPixels);
+        return fitted(HeifPicture::decode(file.readAll(), maxPixels), bound);
     const JpegFile::Header jpeg = JpegFile::readHeader(file);
     if (!file.seek(0))
         return {QImage(), file.errorString()};
-    return readWithQt(file, jpeg);
+    return readWithQt(file, jpeg, bound);
 }
 
 QStringList QtPictureLoader::suffixes() const

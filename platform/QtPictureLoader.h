@@ -10,6 +10,11 @@ public:
 
     QtPictureLoader();
     LoadedPicture load(const QString &path) override;
+    LoadedPicture loadForScreen(const QString &path, const QSize &bound) override;
     // The formats of Qt's image readers, the installed plugins' included.
     QStringList suffixes() const override;
+
+private:
+    // The whole picture with an invalid bound.
+    static LoadedPicture loadFitting(const QString &path, const QSize &bound);
 };

@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "platform/QtMessageBox.h"
 #include "platform/QtPrinterDialog.h"
+#include "support/PictureLoads.h"
 #include "support/SettingsFolder.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/PictureBox.h"
@@ -24,13 +25,13 @@ int cursorNow()
     return cursor ? int(cursor->shape()) : -1;
 }
 
-// A loader that takes its time and notes the cursor the user sees meanwhile.
+// A loader that notes the cursor the user sees while the quick look is on its way.
 class SlowLoader final : public PictureLoader
 {
 public:
-    LoadedPicture load(const QString &) override
+    LoadedPicture load(const QString &) override { return result; }
+    LoadedPicture loadForScreen(const QString &, const QSize &) override
     {
-        QTest::qWait(50); // events keep flowing, as in a long decode the window repaints after
         cursorsDuringLoad.append(cursorNow());
         return result;
     }
@@ -100,6 +101,7 @@ void TestBusyCursor::pictureLoad()
     };
 
     QTest::mouseClick(form.findChild<PictureBox *>(QStringLiteral("Image1")), Qt::LeftButton);
+    finishPictureLoads();
 
     QCOMPARE(loader.cursorsDuringLoad, QList<int>{Qt::WaitCursor});
     QCOMPARE(cursorNow(), -1);

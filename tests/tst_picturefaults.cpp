@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "platform/QtPrinterService.h"
 #include "support/BrokenPictures.h"
+#include "support/PictureLoads.h"
 #include "support/SettingsFolder.h"
 #include "widgets/PictureBox.h"
 
@@ -56,6 +57,7 @@ void TestPictureFaults::brokenPicturesThroughLoadingAndPrinting()
         settings.messages.shown.clear();
         settings.fileDialog.answers << path;
         QTest::mouseClick(image1, Qt::LeftButton);
+        finishPictureLoads();
 
         if (settings.messages.shown.isEmpty()) {
             ++loaded;

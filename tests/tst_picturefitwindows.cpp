@@ -7,6 +7,7 @@
 #include "app/PrintPreviewWindow.h"
 #include "core/PictureFitStore.h"
 #include "support/PictureFiles.h"
+#include "support/PictureLoads.h"
 #include "support/SettingsFolder.h"
 #include "widgets/PictureBox.h"
 
@@ -326,6 +327,7 @@ void TestPictureFitWindows::newPictureCentres()
 
     settings.fileDialog.answers << photo;
     QTest::mouseClick(image2, Qt::LeftButton);
+    finishPictureLoads();
     QCOMPARE(image2->picture().size(), QSize(800, 600));
     QCOMPARE(image2->fit(), (PictureFit{Mode::Fill, PictureFit::centred}));
     QCOMPARE(settings.pictureFits().find(CoverSlot::B), image2->fit());

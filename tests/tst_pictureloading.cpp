@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
+
 // The real picture loader on real files made here.
 class TestPictureLoading : public QObject
 {
@@ -26,6 +28,9 @@ private slots:
     void losslessMark_data();
     void losslessMark();
     void largePhotoLoads();
+    void quickLook_data();
+    void quickLook();
+    void quickLookColours();
     void unreadable_data();
     void unreadable();
 
@@ -215,6 +220,65 @@ void TestPictureLoading::largePhotoLoads()
     QCOMPARE(loaded.picture.size(), size);
 }
 
+void TestPictureLoading::quickLook_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size"); // of the quick look, within 500 x 500
+    QTest::addColumn<QPoint>("red"); // a point of the red half once upright
+    QTest::addColumn<QPoint>("blue");
+
+    const QImage wide = PictureFiles::redBlue(2000, 1000);
+    QTest::newRow("JPEG scaled by its decoder")
+        << PictureFiles::encoded(wide, "JPG") << QSize(500, 250) << QPoint(50, 125)
+        << QPoint(450, 125);
+    QTest::newRow("JPEG turned by its orientation")
+        << PictureFiles::exifJpeg(wide, 6) << QSize(250, 500) << QPoint(125, 50)
+        << QPoint(125, 450);
+    QTest::newRow("PNG scaled after decoding")
+        << PictureFiles::encoded(wide, "PNG") << QSize(500, 250) << QPoint(50, 125)
+        << QPoint(450, 125);
+    QTest::newRow("picture within the bound, whole")
+        << PictureFiles::encoded(PictureFiles::redBlue(40, 20), "JPG") << QSize(40, 20)
+        << QPoint(5, 10) << QPoint(35, 10);
+}
+
+// What the slot shows while the whole picture loads: fitted to the screen, upright, and in the
+// colours the whole picture will have.
+void TestPictureLoading::quickLook()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, red);
+    QFETCH(QPoint, blue);
+
+    const QString path = m_dir.filePath(QStringLiteral("quick look"));
+    QVERIFY(PictureFiles::write(path, bytes));
+    const LoadedPicture loaded = QtPictureLoader().loadForScreen(path, {500, 500});
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.picture.size(), size);
+    QVERIFY(reddish(loaded.picture.pixel(red)));
+    QVERIFY(bluish(loaded.picture.pixel(blue)));
+}
+
+void TestPictureLoading::quickLookColours()
+{
+    // Adobe RGB's green is far from sRGB's: taken as sRGB, the quick look would differ.
+    QImage green(1200, 800, QImage::Format_RGB32);
+    green.fill(QColor(40, 170, 70));
+    const QString path = m_dir.filePath(QStringLiteral("adobe.jpg"));
+    QVERIFY(
+        PictureFiles::write(path, ColourFiles::withIccProfile(PictureFiles::encoded(green, "JPG"),
+                                                              ColourFiles::adobeRgbCompatible())));
+    QtPictureLoader loader;
+    const QRgb whole = loader.load(path).picture.pixel(600, 400);
+    const QRgb quick = loader.loadForScreen(path, {300, 300}).picture.pixel(150, 100);
+    QVERIFY2(
+        std::abs(qRed(whole) - qRed(quick)) <= 2 && std::abs(qGreen(whole) - qGreen(quick)) <= 2 &&
+            std::abs(qBlue(whole) - qBlue(quick)) <= 2,
+        qPrintable(QStringLiteral("whole %1, quick look %2").arg(whole, 0, 16).arg(quick, 0, 16)));
+    QVERIFY(qRed(whole) != 40 || qGreen(whole) != 170);
+}
+
 void TestPictureLoading::unreadable_data()
 {
     QTest::addColumn<QString>("name");
@@ -263,10 +327,13 @@ void TestPictureLoading::unreadable()
         QVERIFY(PictureFiles::write(path, bytes));
     }
 
-    const LoadedPicture loaded = QtPictureLoader().load(path);
-    QVERIFY(loaded.picture.isNull());
-    QVERIFY2(!loaded.error.isEmpty(), "a failure must say why");
-    QVERIFY2(loaded.error.contains(reason, Qt::CaseInsensitive), qPrintable(loaded.error));
+    // The quick look fails for the same files, with the same reasons.
+    QtPictureLoader loader;
+    for (const LoadedPicture &loaded : {loader.load(path), loader.loadForScreen(path, {16, 8})}) {
+        QVERIFY(loaded.picture.isNull());
+        QVERIFY2(!loaded.error.isEmpty(), "a failure must say why");
+        QVERIFY2(loaded.error.contains(reason, Qt::CaseInsensitive), qPrintable(loaded.error));
+    }
 }
 
 QTEST_MAIN(TestPictureLoading)

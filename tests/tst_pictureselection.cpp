@@ -1,5 +1,7 @@
 #include "app/Form1.h"
+#include "platform/QtPictureLoader.h"
 #include "support/PictureFiles.h"
+#include "support/PictureLoads.h"
 #include "support/SettingsFolder.h"
 #include "widgets/PictureBox.h"
 
@@ -7,11 +9,87 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
+namespace {
+// The real loader, except that it holds back the whole picture of one file until the test lets
+// it go, and can then fail as a file that went away since its quick look would.
+class HeldLoader final : public PictureLoader
+{
+public:
+    explicit HeldLoader(const QString &held)
+        : m_held(held)
+    {}
+
+    LoadedPicture load(const QString &path) override
+    {
+        if (path != m_held)
+            return m_real.load(path);
+        m_gate.acquire();
+        return wholeFails ? LoadedPicture{QImage(), QStringLiteral("No such file or directory")}
+                          : m_real.load(path);
+    }
+    LoadedPicture loadForScreen(const QString &path, const QSize &bound) override
+    {
+        return m_real.loadForScreen(path, bound);
+    }
+    QStringList suffixes() const override { return m_real.suffixes(); }
+    void letGo() { m_gate.release(1000); }
+
+    bool wholeFails = false;
+
+private:
+    QString m_held;
+    QtPictureLoader m_real;
+    QSemaphore m_gate;
+};
+
+// The window's services with the held loader in place of the real one.
+Services withLoader(SettingsFolder &settings, PictureLoader &loader)
+{
+    const Services s = settings.services();
+    return {s.messages,        s.folder, s.browser,    s.registry, s.processes,
+            s.dlgCommonDialog, loader,   s.dlgPrinter, s.printer};
+}
+
+// The main window with the held loader, which lets everything go before the window waits for its
+// decodings to end.
+struct HeldWindow
+{
+    explicit HeldWindow(const QString &held)
+        : loader(held)
+    {}
+    ~HeldWindow() { loader.letGo(); }
+    bool show()
+    {
+        form.show();
+        return QTest::qWaitForWindowExposed(&form);
+    }
+
+    SettingsFolder settings;
+    HeldLoader loader;
+    Form1 form{withLoader(settings, loader), settings.preferences(), settings.calibrations(),
+               settings.pictureFits()};
+};
+
+// What the box shows on the screen.
+QImage shown(PictureBox *box)
+{
+    return box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+} // namespace
+
 // Clicking a slot's picture: the shared dialog is set up, the chosen file is loaded into that
-// slot, and a file that cannot be loaded is reported while the slot keeps its picture.
+// slot, and a file that cannot be loaded is reported while the slot keeps its picture. A large
+// photo shows at once from a quick look while the whole picture loads; nothing prints the quick
+// look.
 class TestPictureSelection : public QObject
 {
     Q_OBJECT
@@ -22,6 +100,11 @@ private slots:
     void eachSlotGetsItsOwnChoice();
     void drop_data();
     void drop();
+    void windowRunsOnWhilePictureLoads();
+    void printWaitsForWholePicture_data();
+    void printWaitsForWholePicture();
+    void secondChoiceWins();
+    void fileOpenedLastIsOffered();
 
 private:
     QTemporaryDir m_pictures;
@@ -44,6 +127,12 @@ void TestPictureSelection::initTestCase()
     const QByteArray photo = PictureFiles::encoded(PictureFiles::redBlue(640, 480), "JPG");
     QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("cut off.jpg")),
                                 photo.left(photo.size() * 3 / 4)));
+    // Larger than the screen: its quick look is smaller than the picture.
+    QVERIFY(PictureFiles::write(m_pictures.filePath(QStringLiteral("large.jpg")),
+                                PictureFiles::encoded(PictureFiles::redBlue(2000, 1500), "JPG")));
+    // One decoding held back by a test leaves others room to run.
+    QThreadPool::globalInstance()->setMaxThreadCount(
+        std::max(4, QThreadPool::globalInstance()->maxThreadCount()));
 }
 
 void TestPictureSelection::click_data()
@@ -100,6 +189,7 @@ void TestPictureSelection::click()
     settings.fileDialog.answers << path;
 
     QTest::mouseClick(target, Qt::LeftButton);
+    finishPictureLoads();
 
     QCOMPARE(settings.fileDialog.shown.size(), 1);
     const ScriptedFileDialog::Shown shown = settings.fileDialog.shown.first();
@@ -148,6 +238,7 @@ void TestPictureSelection::eachSlotGetsItsOwnChoice()
     // The keyboard reaches the pictures too.
     image2->setFocus();
     QTest::keyClick(image2, Qt::Key_Space);
+    finishPictureLoads();
 
     QCOMPARE(settings.fileDialog.shown.size(), 2);
     QCOMPARE(image1->picture().size(), QSize(12, 4));
@@ -250,6 +341,7 @@ void TestPictureSelection::drop()
 
     // The drop has ended.
     QCoreApplication::processEvents();
+    finishPictureLoads();
     if (picture.isEmpty())
         QCOMPARE(target->picture(), before);
     else
@@ -268,6 +360,135 @@ void TestPictureSelection::drop()
         QVERIFY2(text.contains(reason, Qt::CaseInsensitive), qPrintable(text));
     }
     QCOMPARE(enter.isAccepted(), taken);
+}
+
+void TestPictureSelection::windowRunsOnWhilePictureLoads()
+{
+    const QString large = m_pictures.filePath(QStringLiteral("large.jpg"));
+    HeldWindow held(large);
+    auto &[settings, loader, form] = held;
+    QVERIFY(held.show());
+    auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
+    const QImage placeholder = image1->picture();
+    const QImage placeholderShown = shown(image1);
+    settings.fileDialog.answers << large;
+
+    QTest::mouseClick(image1, Qt::LeftButton);
+    bool ticked = false;
+    QTimer::singleShot(0, &form, [&ticked] { ticked = true; });
+
+    // The whole picture is held back, yet events flow and the quick look shows.
+    QTRY_VERIFY(ticked);
+    QTRY_VERIFY(shown(image1) != placeholderShown);
+    QCOMPARE(image1->picture(), placeholder);
+    loader.letGo();
+    QTRY_COMPARE(image1->picture().size(), QSize(2000, 1500));
+    QCOMPARE(settings.messages.shown.size(), 0);
+}
+
+void TestPictureSelection::printWaitsForWholePicture_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("wholeFails"); // the file went away after its quick look
+    QTest::addColumn<int>("printed");     // pictures printed, the loading slot's last
+
+    QTest::newRow("Print (B)") << "cmdRightPrint" << false << 1;
+    QTest::newRow("Print (A+B)") << "cmdBothPrint" << false << 2;
+    QTest::newRow("Print (B), the whole picture fails") << "cmdRightPrint" << true << 0;
+}
+
+void TestPictureSelection::printWaitsForWholePicture()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, wholeFails);
+    QFETCH(int, printed);
+
+    const QString large = m_pictures.filePath(QStringLiteral("large.jpg"));
+    HeldWindow held(large);
+    auto &[settings, loader, form] = held;
+    loader.wholeFails = wholeFails;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *image2 = form.findChild<PictureBox *>(QStringLiteral("Image2"));
+    const QImage placeholder = image2->picture();
+    const QImage placeholderShown = shown(image2);
+    settings.fileDialog.answers << large;
+    QTest::mouseClick(image2, Qt::LeftButton);
+    QTRY_VERIFY(shown(image2) != placeholderShown);
+
+    // Let the decoding go on; no event is handled before the print, so the slot cannot have
+    // taken the whole picture in by itself.
+    loader.letGo();
+    QCOMPARE(image2->picture(), placeholder);
+    form.findChild<QPushButton *>(button)->click();
+
+    QCOMPARE(settings.printer.pictures.size(), printed);
+    if (wholeFails) {
+        QCOMPARE(settings.dlgPrinter.shown, 0);
+        QCOMPARE(settings.messages.shown.size(), 1);
+        const QString text = settings.messages.shown.first().text;
+        QVERIFY2(text.contains(QDir::toNativeSeparators(large)), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("No such file")), qPrintable(text));
+        QCOMPARE(image2->picture(), placeholder);
+        // The quick look is gone from the screen too.
+        PictureBox reference;
+        reference.setPicture(placeholder);
+        reference.resize(image2->size());
+        QCOMPARE(shown(image2), shown(&reference));
+    } else {
+        QCOMPARE(settings.printer.pictures.last().size(), QSize(2000, 1500));
+        QCOMPARE(image2->picture().size(), QSize(2000, 1500));
+        QCOMPARE(settings.messages.shown.size(), 0);
+    }
+    // Nothing more arrives later.
+    finishPictureLoads();
+    QCOMPARE(settings.messages.shown.size(), wholeFails ? 1 : 0);
+}
+
+void TestPictureSelection::secondChoiceWins()
+{
+    const QString large = m_pictures.filePath(QStringLiteral("large.jpg"));
+    HeldWindow held(large);
+    auto &[settings, loader, form] = held;
+    QVERIFY(held.show());
+    auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
+    const QImage placeholderShown = shown(image1);
+    settings.fileDialog.answers << large << m_pictures.filePath(QStringLiteral("scan.bmp"));
+    QTest::mouseClick(image1, Qt::LeftButton);
+    QTRY_VERIFY(shown(image1) != placeholderShown);
+    const QImage largeShown = shown(image1);
+
+    QTest::mouseClick(image1, Qt::LeftButton);
+    QTRY_COMPARE(image1->picture().size(), QSize(30, 10));
+    const QImage scanShown = shown(image1);
+    QVERIFY(scanShown != largeShown);
+    // The first choice's whole picture ends after the second's, and is dropped.
+    loader.letGo();
+    finishPictureLoads();
+    QCOMPARE(image1->picture().size(), QSize(30, 10));
+    QCOMPARE(shown(image1), scanShown);
+    QCOMPARE(settings.messages.shown.size(), 0);
+}
+
+// Two photos opened from the command line: the second loads first, yet the dialog offers it, the
+// one opened last, once both have loaded.
+void TestPictureSelection::fileOpenedLastIsOffered()
+{
+    const QString large = m_pictures.filePath(QStringLiteral("large.jpg"));
+    const QString scan = m_pictures.filePath(QStringLiteral("scan.bmp"));
+    HeldWindow held(large);
+    auto &[settings, loader, form] = held;
+    form.openPicture(CoverSlot::A, large);
+    form.openPicture(CoverSlot::B, scan);
+    auto *image2 = form.findChild<PictureBox *>(QStringLiteral("Image2"));
+    QTRY_COMPARE(image2->picture().size(), QSize(30, 10));
+    QCOMPARE(settings.fileDialog.remembered, scan);
+
+    loader.letGo();
+    finishPictureLoads();
+    QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image1"))->picture().size(),
+             QSize(2000, 1500));
+    QCOMPARE(settings.fileDialog.remembered, scan);
 }
 
 QTEST_MAIN(TestPictureSelection)

@@ -13,8 +13,6 @@
 #include <QStyleOptionFocusRect>
 
 namespace {
-// Large enough for the biggest box on a high-density screen, small enough to repaint at once.
-constexpr int previewSide = 1024;
 
 // The first of the dropped addresses when it is a local file; empty for anything else.
 QString droppedFile(const QMimeData *data)
@@ -37,13 +35,31 @@ void PictureBox::setPicture(const QImage &picture, const QString &name)
 {
     m_picture = picture;
     m_pictureName = name;
-    m_preview = QPixmap::fromImage(screenCopy(picture, QSize(previewSide, previewSide)));
+    showPreviewOf(picture);
     if (m_fit.placement != PictureFit::centred) {
         m_fit.centre();
         emit fitChanged(m_fit);
     }
-    update();
     emit pictureChanged();
+}
+
+void PictureBox::showQuickLook(const QImage &quickLook)
+{
+    m_preview = QPixmap::fromImage(quickLook);
+    m_previewIsQuickLook = true;
+    update();
+}
+
+void PictureBox::dropQuickLook()
+{
+    showPreviewOf(m_picture);
+}
+
+void PictureBox::showPreviewOf(const QImage &picture)
+{
+    m_preview = QPixmap::fromImage(screenCopy(picture, previewBound));
+    m_previewIsQuickLook = false;
+    update();
 }
 
 void PictureBox::setFit(const PictureFit &fit)
@@ -57,7 +73,10 @@ void PictureBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // The part of the picture its fit puts over the box, as the page shows it; the rest white.
-    const QRectF source = m_fit.sourceRect(QSizeF(size()), QSizeF(m_preview.size()));
+    PictureFit shown = m_fit;
+    if (m_previewIsQuickLook)
+        shown.centre();
+    const QRectF source = shown.sourceRect(QSizeF(size()), QSizeF(m_preview.size()));
     if (source == QRectF(m_preview.rect())) {
         painter.drawPixmap(rect(), m_preview);
     } else {

@@ -14,11 +14,20 @@ class PictureBox : public QWidget
 {
     Q_OBJECT
 public:
+    // Large enough for the biggest box on a high-density screen, small enough to repaint at once.
+    static constexpr QSize previewBound{1024, 1024};
+
     explicit PictureBox(QWidget *parent = nullptr);
 
     // name is the picture's file name, which print jobs are named after; empty for a built-in
     // picture.
     void setPicture(const QImage &picture, const QString &name = QString());
+    // Shows a small copy of a picture that is still being loaded whole, centred as a new picture
+    // is; picture() stays the one before until setPicture() brings the whole one, so nothing reads
+    // the small copy.
+    void showQuickLook(const QImage &quickLook);
+    // Shows the picture the box holds again, after its successor failed to load whole.
+    void dropQuickLook();
     const QImage &picture() const { return m_picture; }
     const QString &pictureName() const { return m_pictureName; }
     void setTakesFileDrops(bool on) { setAcceptDrops(on); }
@@ -44,9 +53,12 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void showPreviewOf(const QImage &picture);
+
     QImage m_picture;
     QString m_pictureName;
     QPixmap m_preview;
+    bool m_previewIsQuickLook = false;
     PictureFit m_fit;
     bool m_offersFit = false;
 };
