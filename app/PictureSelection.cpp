@@ -20,6 +20,8 @@ struct PictureSelection::Loading
     // Its first result is the quick look, its second the whole picture.
     QFuture<LoadedPicture> decoding;
     bool quickLookTaken = false;
+    // The whole picture is in the box, or the loading failed: it has ended.
+    bool ended = false;
     // Until the quick look shows.
     std::unique_ptr<BusyCursor> busy = std::make_unique<BusyCursor>();
 };
@@ -113,7 +115,9 @@ void PictureSelection::takeDelivered(PictureBox *box, quint64 number)
         return;
     Loading &loading = *found->second;
     const QString failure = take(box, loading);
-    if (failure.isEmpty() && loading.decoding.resultCount() < 2)
+    // What take() saw decides, not a second look at the decoding, which may have delivered the
+    // whole picture in between.
+    if (!loading.ended)
         return;
     const QString path = loading.path;
     m_loading.erase(found);
@@ -146,12 +150,15 @@ QString PictureSelection::take(PictureBox *box, Loading &loading)
         loading.quickLookTaken = true;
         loading.busy.reset();
         const LoadedPicture quickLook = loading.decoding.resultAt(0);
-        if (quickLook.picture.isNull())
+        if (quickLook.picture.isNull()) {
+            loading.ended = true;
             return quickLook.error;
+        }
         box->showQuickLook(quickLook.picture);
     }
     if (delivered < 2)
         return QString();
+    loading.ended = true;
     const LoadedPicture whole = loading.decoding.resultAt(1);
     if (whole.picture.isNull()) {
         // Back to the picture the box holds, which it prints.
