@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -14,7 +15,10 @@ namespace {
 // Qt's dialog starts from the system's default printer: it offers that printer's own paper for
 // any other printer, and the default printer itself when a PDF file was confirmed. Once the dialog
 // is shown, this chooses again what was confirmed last, the printer or Print to File, with the
-// paper confirmed with it; the dialog takes the file name from the printer by itself.
+// paper confirmed with it; the dialog takes the file name from the printer by itself. A printer's
+// page settings window is only made when it is opened or the dialog is confirmed, and then starts
+// from the printer's own default paper: it is shown the paper confirmed before, and when it was
+// never opened, that paper is put back once the dialog is confirmed.
 class ConfirmedChoice final : public QObject
 {
 public:
@@ -25,11 +29,31 @@ public:
         , m_layout(printer.pageLayout())
     {}
 
+    // Watches the dialog and the page settings window it opens.
+    void watch(QWidget &dialog)
+    {
+        m_dialog = &dialog;
+        qApp->installEventFilter(this);
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            offer(*static_cast<QWidget *>(watched));
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *shown = static_cast<QWidget *>(watched);
+        if (shown == m_dialog)
+            offer(*shown);
+        else if (m_offered && !m_pageSettingsOpened && opensFromDialog(shown))
+            offerPaper(*shown);
         return false;
+    }
+
+    void keepConfirmedPaper()
+    {
+        if (m_offered && !m_pageSettingsOpened && !m_toFile &&
+            m_printer.outputFormat() == QPrinter::NativeFormat &&
+            m_printer.printerName() == m_printerName)
+            m_printer.setPageLayout(m_layout);
     }
 
 private:
@@ -47,12 +71,42 @@ private:
         // Choosing the entry afresh makes the dialog set up its paper from the printer again.
         printers->setCurrentIndex(-1);
         printers->setCurrentIndex(confirmed);
+        m_offered = true;
+    }
+
+    // A window of the dialog's own, such as its printer's page settings.
+    bool opensFromDialog(const QObject *window) const
+    {
+        for (const QObject *parent = window->parent(); parent; parent = parent->parent()) {
+            if (parent == m_dialog)
+                return true;
+        }
+        return false;
+    }
+
+    void offerPaper(QWidget &pageSettings)
+    {
+        auto *papers = pageSettings.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+        if (!papers)
+            return;
+        m_pageSettingsOpened = true;
+        for (int index = 0; index < papers->count(); ++index) {
+            const QVariant paper = papers->itemData(index);
+            if (paper.canConvert<QPageSize>() &&
+                paper.value<QPageSize>().isEquivalentTo(m_layout.pageSize())) {
+                papers->setCurrentIndex(index);
+                return;
+            }
+        }
     }
 
     QPrinter &m_printer;
+    QWidget *m_dialog = nullptr;
     bool m_toFile;
     QString m_printerName;
     QPageLayout m_layout;
+    bool m_offered = false;
+    bool m_pageSettingsOpened = false;
 };
 } // namespace
 
@@ -66,9 +120,11 @@ bool QtPrinterDialog::showPrinter()
     QPrintDialog dialog(&m_printer, QApplication::activeWindow());
     if (!m_title.isEmpty())
         dialog.setWindowTitle(m_title);
-    dialog.installEventFilter(&confirmed);
+    confirmed.watch(dialog);
     const BusyCursorLifted waitingForUser;
     const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (accepted)
+        confirmed.keepConfirmedPaper();
     return accepted || !m_cancelError;
 }
 

@@ -9,6 +9,7 @@
 #include "support/PrivateCups.h"
 #include "support/RecordingMessageBox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -23,15 +24,24 @@
 namespace {
 const QString pdfEntry = QStringLiteral("Print to File (PDF)");
 
+// Runs answer on the next modal dialog of type Dialog that opens, other than the one before.
+template<typename Dialog>
+void answerNextDialog(const std::function<void(Dialog *)> &answer, QWidget *before = nullptr)
+{
+    QTimer::singleShot(0, [answer, before] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog == before) {
+            answerNextDialog(answer, before);
+            return;
+        }
+        answer(dialog);
+    });
+}
+
 // Runs inspect on the next print dialog that opens, then confirms it as it stands.
 void confirmNextDialog(const std::function<void(QPrintDialog *)> &inspect)
 {
-    QTimer::singleShot(0, [inspect] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            confirmNextDialog(inspect);
-            return;
-        }
+    answerNextDialog<QPrintDialog>([inspect](QPrintDialog *dialog) {
         inspect(dialog);
         dialog->accept();
     });
@@ -65,6 +75,8 @@ private slots:
     void initTestCase();
     void dialogOffersWhatWasConfirmed_data();
     void dialogOffersWhatWasConfirmed();
+    void pageSettingsOfferTheConfirmedPaper_data();
+    void pageSettingsOfferTheConfirmedPaper();
     void calibrationListPrintsNothing();
 
 private:
@@ -119,11 +131,6 @@ void TestPrinterChoice::dialogOffersWhatWasConfirmed()
         QCOMPARE(printer.outputFormat(),
                  queue.isEmpty() ? QPrinter::PdfFormat : QPrinter::NativeFormat);
         QCOMPARE(printer.outputFileName(), queue.isEmpty() ? pdf : QString());
-        if (!queue.isEmpty() && paper != int(QPageSize::Letter))
-            QEXPECT_FAIL("",
-                         "Qt's dialog gives another queue than the default its own default "
-                         "paper, Letter here, when it is confirmed unchanged",
-                         Continue);
         QCOMPARE(int(printer.pageLayout().pageSize().id()), paper);
     }
 
@@ -143,6 +150,48 @@ void TestPrinterChoice::dialogOffersWhatWasConfirmed()
     } else {
         QCOMPARE(list->currentText(), queue);
     }
+}
+
+void TestPrinterChoice::pageSettingsOfferTheConfirmedPaper_data()
+{
+    QTest::addColumn<QString>("chosen"); // the paper chosen in the page settings; empty: none
+    QTest::addColumn<int>("paper");      // a QPageSize::PageSizeId, confirmed with the dialog
+
+    QTest::newRow("opened and left as offered") << QString() << int(QPageSize::A5);
+    QTest::newRow("Letter chosen there") << QStringLiteral("Letter") << int(QPageSize::Letter);
+}
+
+// The printer's page settings, opened from the print dialog, start from the paper confirmed last
+// with that printer, not from the printer's default (Letter), and what the user chooses there is
+// what prints.
+void TestPrinterChoice::pageSettingsOfferTheConfirmedPaper()
+{
+    QFETCH(QString, chosen);
+    QFETCH(int, paper);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(QString::fromLatin1(PrivateCups::misalignedQueue));
+    printer.setPageSize(QPageSize(QPageSize::A5));
+    QtPrinterDialog dialog(printer);
+    QString offered;
+    confirmNextDialog([&offered, chosen](QPrintDialog *shown) {
+        answerNextDialog<QDialog>(
+            [&offered, chosen](QDialog *pageSettings) {
+                auto *papers =
+                    pageSettings->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+                if (papers) {
+                    offered = papers->currentText();
+                    if (!chosen.isEmpty())
+                        papers->setCurrentIndex(papers->findText(chosen));
+                }
+                pageSettings->accept();
+            },
+            shown);
+        shown->findChild<QAbstractButton *>(QStringLiteral("properties"))->click();
+    });
+    QVERIFY(dialog.showPrinter());
+    QVERIFY2(offered.startsWith(QLatin1String("A5")), qPrintable(offered));
+    QCOMPARE(int(printer.pageLayout().pageSize().id()), paper);
 }
 
 // The calibration window lists the installed queues; picking one makes it the program's printer
