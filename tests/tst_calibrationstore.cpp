@@ -7,6 +7,7 @@
 #include "support/FixedPlace.h"
 #include "support/IsolatedRow.h"
 #include "support/SettingsFolder.h"
+#include "support/WindowsSettingsFile.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -15,20 +16,6 @@
 #include <QTest>
 
 namespace {
-// As Windows leaves it: CRLF, Windows-1252 ("\xe4" is a-umlaut), a section of another program
-// before ours, a comment, and a section after ours.
-const QByteArray windowsFile = "; Sleevit settings\r\n"
-                               "[Other]\r\n"
-                               "Colour=r\xe4tt\r\n"
-                               "\r\n"
-                               "[Sleevit]\r\n"
-                               "CoverTyp1=Sk\xe4rm\r\n"
-                               "CoverHeight1=12\r\n"
-                               "CoverWidth1=11,8\r\n"
-                               "\r\n"
-                               "[Last]\r\n"
-                               "Key=value\r\n";
-
 const PrinterCalibration shifted{1.3, -0.8, 99.5, 99.5};
 const PrinterCalibration stretched{-2, 0.5, 101, 100.25};
 } // namespace
@@ -50,22 +37,22 @@ private slots:
 void TestCalibrationStore::keepsEveryOtherByte()
 {
     SettingsFolder folder;
-    folder.write(windowsFile);
+    folder.write(windowsSettingsFile);
     IniFile ini;
     FixedPlace program(folder.programFolder());
     CalibrationStore store(ini, program);
 
     QVERIFY(!store.find(QStringLiteral("Office")));
     QVERIFY(store.save(QStringLiteral("Office"), shifted).ok);
-    QCOMPARE(folder.read(), windowsFile + "[Printers]\r\nOffice=1.3,-0.8,99.5,99.5\r\n");
+    QCOMPARE(folder.read(), windowsSettingsFile + "[Printers]\r\nOffice=1.3,-0.8,99.5,99.5\r\n");
     QCOMPARE(store.find(QStringLiteral("Office")), shifted);
 
     // The section once there, a second save changes it in place and nothing else.
     QVERIFY(store.save(QStringLiteral("Office"), stretched).ok);
-    QCOMPARE(folder.read(), windowsFile + "[Printers]\r\nOffice=-2,0.5,101,100.25\r\n");
+    QCOMPARE(folder.read(), windowsSettingsFile + "[Printers]\r\nOffice=-2,0.5,101,100.25\r\n");
 
     QVERIFY(store.remove(QStringLiteral("Office")).ok);
-    QCOMPARE(folder.read(), windowsFile + "[Printers]\r\n");
+    QCOMPARE(folder.read(), windowsSettingsFile + "[Printers]\r\n");
     QVERIFY(!store.find(QStringLiteral("Office")));
 }
 
@@ -78,20 +65,20 @@ void TestCalibrationStore::removeKeepsEveryOtherByte()
     const QByteArray office = "OFFICE =1,1,100,100\r\n";
     const QByteArray tail = "Sk\xe4rm=\r\n\r\n";
     SettingsFolder folder;
-    folder.write(head + office + tail + windowsFile);
+    folder.write(head + office + tail + windowsSettingsFile);
     IniFile ini;
     FixedPlace program(folder.programFolder());
     CalibrationStore store(ini, program);
 
     QVERIFY(store.find(QStringLiteral("office")));
     QVERIFY(store.remove(QStringLiteral("office")).ok);
-    QCOMPARE(folder.read(), head + tail + windowsFile);
+    QCOMPARE(folder.read(), head + tail + windowsSettingsFile);
     QVERIFY(!store.find(QStringLiteral("office")));
     QCOMPARE(store.find(QStringLiteral("Laser")), shifted);
 
     // A printer without a calibration has nothing to take out.
     QVERIFY(store.remove(QStringLiteral("office")).ok);
-    QCOMPARE(folder.read(), head + tail + windowsFile);
+    QCOMPARE(folder.read(), head + tail + windowsSettingsFile);
 }
 
 void TestCalibrationStore::printersKeepTheirOwn()
@@ -144,7 +131,7 @@ void TestCalibrationStore::printerNames()
 
     QCOMPARE(CalibrationStore::keyFor(name), key);
     SettingsFolder folder;
-    folder.write(windowsFile);
+    folder.write(windowsSettingsFile);
     IniFile ini;
     FixedPlace program(folder.programFolder());
     CalibrationStore store(ini, program);
@@ -158,7 +145,7 @@ void TestCalibrationStore::printerNames()
 void TestCalibrationStore::preferencesSaveKeepsCalibrations()
 {
     SettingsFolder folder;
-    folder.write(windowsFile);
+    folder.write(windowsSettingsFile);
     IniFile ini;
     FixedPlace program(folder.programFolder());
     QVERIFY(CalibrationStore(ini, program).save(QStringLiteral("Office"), shifted).ok);
@@ -195,7 +182,7 @@ void TestCalibrationStore::readOnlyProgramFolderKeepsThemPerUser()
 {
     ISOLATE_ROW(RowNeed::OrdinaryUser);
     SettingsFolder folder;
-    folder.write(windowsFile);
+    folder.write(windowsSettingsFile);
     QTemporaryDir home;
     const QString programFolder = folder.programFolder();
     const QString userFolder = home.filePath(QStringLiteral("sleevit"));
@@ -217,11 +204,11 @@ void TestCalibrationStore::readOnlyProgramFolderKeepsThemPerUser()
     const PictureFit filled{PictureFit::Mode::Fill, QPointF(0.25, 0.5)};
     QVERIFY(fits.save(CoverSlot::A, filled).ok);
 
-    QCOMPARE(folder.read(), windowsFile);
+    QCOMPARE(folder.read(), windowsSettingsFile);
     QFile userFile(userFolder + QStringLiteral("/Sleevit.ini"));
     QVERIFY(userFile.open(QIODevice::ReadOnly));
-    QCOMPARE(userFile.readAll(), windowsFile + "[Printers]\r\nOffice=1.3,-0.8,99.5,99.5\r\n"
-                                               "[Picture fit]\r\nSlotA=Fill,0.25,0.5\r\n");
+    QCOMPARE(userFile.readAll(), windowsSettingsFile + "[Printers]\r\nOffice=1.3,-0.8,99.5,99.5\r\n"
+                                                       "[Picture fit]\r\nSlotA=Fill,0.25,0.5\r\n");
     QCOMPARE(store.find(QStringLiteral("Office")), shifted);
     QCOMPARE(fits.find(CoverSlot::A), filled);
 }

@@ -7,25 +7,13 @@
 #include "platform/IniFile.h"
 #include "support/FixedPlace.h"
 #include "support/SettingsFolder.h"
+#include "support/WindowsSettingsFile.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 
 namespace {
-// As Windows leaves it: CRLF, Windows-1252 ("\xe4" is a-umlaut), a section of another program
-// before ours, a comment, and a section after ours.
-const QByteArray windowsFile = "; Sleevit settings\r\n"
-                               "[Other]\r\n"
-                               "Colour=r\xe4tt\r\n"
-                               "\r\n"
-                               "[Sleevit]\r\n"
-                               "CoverTyp1=Sk\xe4rm\r\n"
-                               "CoverHeight1=12\r\n"
-                               "\r\n"
-                               "[Last]\r\n"
-                               "Key=value\r\n";
-
 const PictureFit filled{PictureFit::Mode::Fill, QPointF(0.25, 0.5)};
 const PictureFit fitted{PictureFit::Mode::Fit, PictureFit::centred};
 } // namespace
@@ -43,23 +31,23 @@ private slots:
 void TestPictureFitStore::keepsEveryOtherByte()
 {
     SettingsFolder folder;
-    folder.write(windowsFile);
+    folder.write(windowsSettingsFile);
     IniFile ini;
     FixedPlace program(folder.programFolder());
     PictureFitStore store(ini, program);
 
     QVERIFY(store.save(CoverSlot::A, filled).ok);
-    QCOMPARE(folder.read(), windowsFile + "[Picture fit]\r\nSlotA=Fill,0.25,0.5\r\n");
+    QCOMPARE(folder.read(), windowsSettingsFile + "[Picture fit]\r\nSlotA=Fill,0.25,0.5\r\n");
     QVERIFY(store.save(CoverSlot::B, fitted).ok);
     QCOMPARE(folder.read(),
-             windowsFile + "[Picture fit]\r\nSlotA=Fill,0.25,0.5\r\nSlotB=Fit,0.5,0.5\r\n");
+             windowsSettingsFile + "[Picture fit]\r\nSlotA=Fill,0.25,0.5\r\nSlotB=Fit,0.5,0.5\r\n");
 
     // Each slot has its own; a second save changes the one slot's entry and nothing else.
     QCOMPARE(store.find(CoverSlot::A), filled);
     QCOMPARE(store.find(CoverSlot::B), fitted);
     QVERIFY(store.save(CoverSlot::A, PictureFit()).ok);
-    QCOMPARE(folder.read(),
-             windowsFile + "[Picture fit]\r\nSlotB=Fit,0.5,0.5\r\nSlotA=Stretch,0.5,0.5\r\n");
+    QCOMPARE(folder.read(), windowsSettingsFile +
+                                "[Picture fit]\r\nSlotB=Fit,0.5,0.5\r\nSlotA=Stretch,0.5,0.5\r\n");
     QCOMPARE(store.find(CoverSlot::A), PictureFit());
     QCOMPARE(store.find(CoverSlot::B), fitted);
 }
@@ -80,7 +68,7 @@ void TestPictureFitStore::missingFileIsStretched()
 void TestPictureFitStore::sleevitKeepsItsEntries()
 {
     SettingsFolder folder;
-    folder.write(windowsFile);
+    folder.write(windowsSettingsFile);
     IniFile ini;
     FixedPlace program(folder.programFolder());
     PictureFitStore store(ini, program);
