@@ -100,12 +100,14 @@ def test(xserver, built_program):
         # The preview: drag the filled photo left by 30 pixels, then Right twice (2 mm).
         xserver.keys(window, "alt+f", "v")
         preview = xserver.wait_for_window("Print Preview")
-        xserver.keys(preview, "alt+f")  # Fit Page: the whole page as large as the window holds
-        time.sleep(1)
+        # It opens with the whole page fitted to the window; wait until it has been painted.
         p_left, p_top, p_width, p_height = xserver.geometry(preview)
-        screen = Screen(xserver)
-        rows = [y for y in range(p_top, p_top + p_height, 2)
-                if blue_run(screen, y, p_left, p_left + p_width)]
+        deadline = time.monotonic() + 10
+        rows = []
+        while not rows and time.monotonic() < deadline:
+            screen = Screen(xserver)
+            rows = [y for y in range(p_top, p_top + p_height, 2)
+                    if blue_run(screen, y, p_left, p_left + p_width)]
         check(rows, "the preview shows no blue square")
         square_y = (rows[0] + rows[-1]) // 2
         before = blue_run(screen, square_y, p_left, p_left + p_width)
