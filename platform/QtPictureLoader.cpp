@@ -3,6 +3,7 @@
 #include "core/LosslessPicture.h"
 #include "platform/HeifPicture.h"
 #include "platform/JpegFile.h"
+#include "platform/PictureFileChunks.h"
 #include "platform/SrgbConversion.h"
 #include "platform/TruncationWatch.h"
 
@@ -38,38 +39,12 @@ std::optional<TruncationWatch::Reads> readsOf(const QByteArray &format, const QB
     return TruncationWatch::Reads::Buffered;
 }
 
-// Whether a WebP file holds its picture without loss: its first picture chunk is "VP8L", not
-// the lossy "VP8 ".
-bool isLosslessWebp(QFile &file)
-{
-    constexpr int riffHeader = 12;
-    constexpr int chunkHeader = 8;
-    if (!file.seek(riffHeader))
-        return false;
-    for (;;) {
-        const QByteArray header = file.read(chunkHeader);
-        if (header.size() != chunkHeader)
-            return false;
-        const QByteArray kind = header.left(4);
-        if (kind == "VP8L")
-            return true;
-        if (kind == "VP8 " || kind == "ANMF")
-            return false;
-        const auto *size = reinterpret_cast<const uchar *>(header.constData() + 4);
-        const qint64 length =
-            qint64(size[0]) | qint64(size[1]) << 8 | qint64(size[2]) << 16 | qint64(size[3]) << 24;
-        // Chunks are padded to an even length.
-        if (!file.seek(file.pos() + length + (length & 1)))
-            return false;
-    }
-}
-
 bool isLossless(const QByteArray &format, QFile &file)
 {
     if (format == "jpeg" || format == "jpg")
         return false;
     if (format == "webp")
-        return isLosslessWebp(file);
+        return PictureFileChunks::isLosslessWebp(file);
     return true;
 }
 
@@ -116,10 +91,12 @@ LoadedPicture readWithQt(QFile &file, const JpegFile::Header &jpeg, const QSize 
     if (watch.ranOut())
         return {QImage(), TruncationWatch::cutOffMessage()};
 
-    // Qt keeps the profile it understood; a JPEG's is read whole, since Qt drops those it cannot
-    // parse (table-based ones, grey ones).
-    const QByteArray iccProfile =
+    // Qt keeps the profile it understood, and drops those it cannot parse (table-based ones, grey
+    // ones): those are read from the file whole.
+    QByteArray iccProfile =
         jpeg.components > 0 ? jpeg.iccProfile : picture.colorSpace().iccProfile();
+    if (iccProfile.isEmpty() && jpeg.components == 0)
+        iccProfile = PictureFileChunks::iccProfile(file);
     if (!iccProfile.isEmpty() && picture.colorSpace() != QColorSpace(QColorSpace::SRgb))
         picture = SrgbConversion::fromProfile(picture, iccProfile);
     if (isLossless(format, file))

@@ -6,9 +6,10 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev libcups2-dev)
 # Qt's own translations, so the standard dialogs speak the desktop's language.
 build_packages+=(qt6-translations-l10n)
-# Photos: HEIC/HEIF and AVIF through libheif, colour profiles through littleCMS, CMYK JPEGs through
-# libjpeg; WebP and TIFF through Qt's extra image plugins.
-build_packages+=(pkg-config libheif-dev liblcms2-dev libjpeg-dev qt6-image-formats-plugins)
+# Photos: HEIC/HEIF and AVIF through libheif, colour profiles through littleCMS (zlib for those in
+# PNG files), CMYK JPEGs through libjpeg; WebP and TIFF through Qt's extra image plugins.
+build_packages+=(pkg-config libheif-dev liblcms2-dev zlib1g-dev libjpeg-dev
+                 qt6-image-formats-plugins)
 test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd printer-driver-cups-pdf
                cups-filters poppler-utils imagemagick python3 fonts-dejavu-core gdb)
 # The browser that the help page end-to-end test opens.

@@ -99,6 +99,8 @@ private slots:
     void initTestCase();
     void colours_data();
     void colours();
+    void profilesOfOtherFormats_data();
+    void profilesOfOtherFormats();
     void lossless_data();
     void lossless();
 
@@ -106,6 +108,8 @@ private:
     // Loads the file with the real loader and prints it whole in slot A to a PDF file; the
     // picture as pdfimages takes it out of the PDF, or a null image.
     QImage printed(const QString &path, PdfImage *described = nullptr);
+    // The printed picture against the reference at each patch's centre.
+    void comparePatches(const QImage &page, const QImage &reference, bool grey);
 
     QTemporaryDir m_dir;
 };
@@ -214,7 +218,11 @@ void TestPictureColours::colours()
     const QImage reference(referencePath);
     QVERIFY(!reference.isNull());
 
-    const QImage page = printed(path);
+    comparePatches(printed(path), reference, grey);
+}
+
+void TestPictureColours::comparePatches(const QImage &page, const QImage &reference, bool grey)
+{
     QVERIFY2(!page.isNull(), "the picture did not reach the PDF");
     // At its own resolution, not scaled down on the way.
     QCOMPARE(page.size(), reference.size());
@@ -239,6 +247,55 @@ void TestPictureColours::colours()
                      qPrintable(report.join(QStringLiteral("; "))));
     }
     qInfo("printed/reference colours, dE76: %s", qPrintable(report.join(QStringLiteral("; "))));
+}
+
+void TestPictureColours::profilesOfOtherFormats_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("iccProfile");
+    QTest::addColumn<QStringList>("options"); // ImageMagick's, for writing the file
+
+    const QByteArray tables = ColourFiles::rgbTables();
+    QTest::newRow("PNG, table-based profile") << "photo.png" << tables << QStringList();
+    QTest::newRow("TIFF, table-based profile") << "photo.tif" << tables << QStringList();
+    QTest::newRow("lossless WebP, table-based profile")
+        << "photo.webp" << tables
+        << QStringList{QStringLiteral("-define"), QStringLiteral("webp:lossless=true")};
+    QTest::newRow("PNG in Display P3, a matrix profile")
+        << "photo.png" << ColourFiles::displayP3() << QStringList();
+}
+
+// PNG, TIFF and WebP files carrying a profile, written and converted for reference by ImageMagick:
+// the profiles Qt reads itself and those it drops, which are read from the file.
+void TestPictureColours::profilesOfOtherFormats()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, iccProfile);
+    QFETCH(QStringList, options);
+
+    const QList<QRgb> rgb{qRgb(40, 170, 70),  qRgb(200, 30, 40),   qRgb(30, 60, 190),
+                          qRgb(230, 200, 60), qRgb(220, 170, 140), qRgb(128, 128, 128)};
+    const QString plain = m_dir.filePath(QStringLiteral("plain.png"));
+    const QString profile = m_dir.filePath(QStringLiteral("own.icc"));
+    const QString srgb = m_dir.filePath(QStringLiteral("srgb.icc"));
+    const QString path = m_dir.filePath(name);
+    const QString referencePath = m_dir.filePath(QStringLiteral("reference.png"));
+    QVERIFY(PictureFiles::write(plain, PictureFiles::encoded(patches(rgb), "PNG")));
+    QVERIFY(PictureFiles::write(profile, iccProfile));
+    QVERIFY(PictureFiles::write(srgb, ColourFiles::saved(cmsCreate_sRGBProfile())));
+    // -profile on a file without one gives it the profile, with the numbers unchanged; on a file
+    // with one, it converts the colours.
+    for (const QStringList &arguments :
+         {QStringList{plain, QStringLiteral("-profile"), profile} + options + QStringList{path},
+          QStringList{path, QStringLiteral("-profile"), srgb, referencePath}}) {
+        const QString made = run(QStringLiteral("convert"), arguments);
+        QVERIFY2(!made.startsWith(QStringLiteral("<failed>")), qPrintable(made));
+    }
+    const QImage reference(referencePath);
+    QVERIFY(!reference.isNull());
+    // The profile did change the colours, so the comparison tells a converted picture.
+    QVERIFY(deltaE76(reference.pixel(patch / 2, patch / 2), rgb.first()) > 2 * maxDeltaE);
+    comparePatches(printed(path), reference, false);
 }
 
 void TestPictureColours::lossless_data()

@@ -140,6 +140,43 @@ inline QByteArray cmykTables(int inkPoints = 9, int colourPoints = 17)
     return saved(profile);
 }
 
+// A table-based RGB profile holding Adobe RGB's colours: the matrix profile sampled into grids,
+// which Qt's colour spaces do not read.
+namespace detail {
+inline cmsInt32Number throughTransform(const cmsUInt16Number in[], cmsUInt16Number out[],
+                                       void *transform)
+{
+    cmsDoTransform(transform, in, out, 1);
+    return TRUE;
+}
+} // namespace detail
+
+inline QByteArray rgbTables(int points = 17)
+{
+    const QByteArray adobe = adobeRgbCompatible();
+    cmsHPROFILE rgb = cmsOpenProfileFromMem(adobe.constData(), cmsUInt32Number(adobe.size()));
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM toLab = cmsCreateTransform(rgb, TYPE_RGB_16, lab, TYPE_Lab_16,
+                                             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+    cmsHTRANSFORM toRgb = cmsCreateTransform(lab, TYPE_Lab_16, rgb, TYPE_RGB_16,
+                                             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 4.3);
+    cmsSetDeviceClass(profile, cmsSigDisplayClass);
+    cmsSetColorSpace(profile, cmsSigRgbData);
+    cmsSetPCS(profile, cmsSigLabData);
+    cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    detail::writeTable(profile, cmsSigAToB0Tag, 3, 3, points, detail::throughTransform, toLab);
+    detail::writeTable(profile, cmsSigBToA0Tag, 3, 3, points, detail::throughTransform, toRgb);
+
+    cmsDeleteTransform(toLab);
+    cmsDeleteTransform(toRgb);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(rgb);
+    return saved(profile);
+}
+
 // The JPEG with the profile in APP2 chunks right after its start-of-image marker, as cameras
 // write it.
 inline QByteArray withIccProfile(const QByteArray &jpeg, const QByteArray &iccProfile)
