@@ -25,6 +25,8 @@ test_packages+=(liblcms2-utils) # jpgicc: the colour tests' independent conversi
 package_packages=(dpkg-dev file)
 # Accessible names read through AT-SPI: a session bus and the accessibility bus under Xvfb.
 test_packages+=(dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
+# The program under Wayland: a headless compositor, and Qt's platform plugin for it.
+test_packages+=(weston qt6-wayland)
 # The Debian package's checks.
 test_packages+=("${package_packages[@]}" lintian desktop-file-utils appstream)
 # The standard dialogs are tested in Swedish.
