@@ -19,19 +19,23 @@ def descendants(node, found):
     return found
 
 
-def main():
-    name, timeout = sys.argv[1], float(sys.argv[2])
-    deadline = time.monotonic() + timeout
+def application(name, deadline):
+    """The application of that name on the accessibility bus, once it is there."""
     while True:
         apps = [app for app in pyatspi.Registry.getDesktop(0) if app is not None and app.name == name]
-        if apps or time.monotonic() > deadline:
-            break
+        if apps:
+            return apps[0]
+        if time.monotonic() > deadline:
+            sys.exit(f"no application {name!r} on the accessibility bus")
         time.sleep(0.2)
-    if not apps:
-        sys.exit(f"no application {name!r} on the accessibility bus within {timeout} s")
+
+
+def main():
+    name, timeout = sys.argv[1], float(sys.argv[2])
+    app = application(name, time.monotonic() + timeout)
     windows = [{"title": window.name, "role": window.getRoleName(),
                 "children": descendants(window, [])}
-               for window in apps[0] if window is not None]
+               for window in app if window is not None]
     json.dump(windows, sys.stdout)
 
 

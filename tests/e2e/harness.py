@@ -125,6 +125,7 @@ class AccessibilityBus:
     for it, so a test can read what a screen reader would, through AT-SPI."""
 
     TREE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
+    PRESS_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_press.py")
     # Debian's own interpreter: the one that has the pyatspi bindings.
     SYSTEM_PYTHON = "/usr/bin/python3"
 
@@ -148,12 +149,22 @@ class AccessibilityBus:
     def windows(self, xserver, application="Sleevit", timeout=30):
         """The program's windows as a screen reader sees them: a list of {"title", "role",
         "children": [[role, name], ...]}."""
-        env = dict(xserver.env, **self.env())
-        result = subprocess.run([self.SYSTEM_PYTHON, self.TREE_SCRIPT, application, str(timeout)],
-                                env=env, capture_output=True, text=True, timeout=timeout + 30)
+        return json.loads(self._run(xserver, "reading the accessibility tree", self.TREE_SCRIPT,
+                                    application, timeout=timeout))
+
+    def press(self, display, window, button, application="Sleevit", timeout=30):
+        """Presses the push button named button in the window titled window, through its AT-SPI
+        action, once the window shows it."""
+        self._run(display, f"pressing {button!r} in {window!r}", self.PRESS_SCRIPT, application,
+                  window, button, timeout=timeout)
+
+    def _run(self, display, what, script, *args, timeout):
+        env = dict(display.env, **self.env())
+        result = subprocess.run([self.SYSTEM_PYTHON, script, *args, str(timeout)], env=env,
+                                capture_output=True, text=True, timeout=timeout + 30)
         if result.returncode != 0:
-            raise AssertionError(f"reading the accessibility tree failed: {result.stderr}")
-        return json.loads(result.stdout)
+            raise AssertionError(f"{what} failed: {result.stderr}")
+        return result.stdout
 
     def stop(self):
         self.process.terminate()
@@ -185,7 +196,8 @@ class PrintingHome:
 
 
 class Program:
-    """A copy of the program in a folder of its own, started under the given X server."""
+    """A copy of the program in a folder of its own, started under the given display: an X server,
+    or a Wayland compositor."""
 
     def __init__(self, xserver, built_program, ini_bytes=None, extra_env=None, folder_suffix=""):
         self.folder = tempfile.mkdtemp(prefix="sleevit-e2e-", suffix=folder_suffix)
@@ -205,13 +217,16 @@ class Program:
     def ini_path(self):
         return os.path.join(self.folder, "Sleevit.ini")
 
-    def start(self, *arguments, cwd=None):
-        """Starts the program with the given command-line arguments, in the folder cwd; the main
-        window's id."""
+    def launch(self, *arguments, cwd=None):
+        """Starts the program with the given command-line arguments, in the folder cwd."""
         env = dict(self.xserver.env, **self.extra_env)
         self.log = open(os.path.join(self.folder, "output.log"), "wb")
         self.process = subprocess.Popen([self.path, *arguments], env=env, stdout=self.log,
                                         stderr=self.log, cwd=cwd)
+
+    def start(self, *arguments, cwd=None):
+        """Starts the program as launch does; the main window's id, once it is shown."""
+        self.launch(*arguments, cwd=cwd)
         try:
             return self.xserver.wait_for_window(MAIN_TITLE)
         except AssertionError as error:
@@ -253,17 +268,18 @@ def check(condition, message):
         raise AssertionError(message)
 
 
-def main(test):
-    """Runs test(xserver, program_path) and reports the way ctest reads it."""
+def main(test, display_server=XServer):
+    """Runs test(display, program_path) with a display of the given kind, an X server unless told,
+    and reports the way ctest reads it."""
     args = arguments()
-    xserver = XServer()
+    display = display_server()
     try:
-        test(xserver, os.path.abspath(args.program))
+        test(display, os.path.abspath(args.program))
     except Exception as error:  # report any failure with its reason
         print(f"FAIL: {error}", file=sys.stderr)
         raise
     finally:
-        xserver.close()
+        display.close()
     print("PASS")
 
 

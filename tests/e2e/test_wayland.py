@@ -1,0 +1,54 @@
+"""The real program under Wayland, with no X server at all, driven through AT-SPI: started with a
+photo, slot A is printed through the real print dialog into a private CUPS queue, and the printed
+page holds the photo with every one of its pixels."""
+import os
+
+from harness import MAIN_TITLE, AccessibilityBus, PrintingHome, Program, check, main
+from test_accessibility import window_named
+from test_photoformats import HEIGHT, make_picture, printed_images
+from test_print import collected_page
+from wayland import Weston
+
+WIDTH = 302  # two halves of a colour each; the height is odd
+
+
+def platform_plugins(pid):
+    """The Qt platform plugins that the process has loaded."""
+    with open(f"/proc/{pid}/maps") as maps:
+        return {os.path.basename(line.split()[-1]) for line in maps
+                if "/platforms/" in line}
+
+
+def test(weston, built_program):
+    bus = AccessibilityBus()
+    printing = PrintingHome(prefix="sleevit-wayland-")
+    program = Program(weston, built_program, extra_env=dict(bus.env(), **printing.env()))
+    try:
+        photo = make_picture(printing.home, "Photo.jpg", WIDTH)
+        program.launch(photo)
+        children = window_named(bus.windows(weston), MAIN_TITLE)
+        check(("push button", "Print (A)") in children,
+              f"the main window announces no Print (A): {children}")
+        plugins = platform_plugins(program.process.pid)
+        check(plugins and all(plugin.startswith("libqwayland") for plugin in plugins),
+              f"the program runs on the platforms {plugins}, not on Wayland")
+
+        bus.press(weston, MAIN_TITLE, "Print (A)")
+        bus.press(weston, "Print", "Print")
+        page = collected_page(printing.cups)
+        check(page.pages == 1, f"{page.pages} pages printed, not 1")
+        images = printed_images(page.path)
+        check(images == [(WIDTH, HEIGHT)],
+              f"the page holds pictures of {images}, not one of {WIDTH}x{HEIGHT}")
+        check(program.process.poll() is None, f"the program ended: {program.output()}")
+        # Qt says so when the program asks the platform for something Wayland does not do.
+        unsupported = [line for line in program.output().splitlines() if "not support" in line]
+        check(not unsupported, f"the program asked for what Wayland does not do: {unsupported}")
+    finally:
+        program.stop()
+        printing.stop()
+        bus.stop()
+
+
+if __name__ == "__main__":
+    main(test, display_server=Weston)
