@@ -23,7 +23,8 @@ test_packages+=(clang-format-14)
 test_packages+=(liblcms2-utils) # jpgicc: the colour tests' independent conversion
 # Building the Debian package (CPack, with dependencies from dpkg-shlibdeps).
 package_packages=(dpkg-dev file)
-# Accessible names read through AT-SPI: a session bus and the accessibility bus under Xvfb.
+# Accessible names read through AT-SPI: a session bus and the accessibility bus, under Xvfb or
+# Wayland.
 test_packages+=(dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 # The program under Wayland: a headless compositor, and Qt's platform plugin for it.
 test_packages+=(weston qt6-wayland)

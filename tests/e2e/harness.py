@@ -1,4 +1,5 @@
-"""Drives the real Sleevit program in a private X server, the way a user would."""
+"""Drives the real Sleevit program in a private X server (or, with wayland.py, a private Wayland
+compositor), the way a user would."""
 import argparse
 import contextlib
 import json

@@ -4,7 +4,7 @@ page holds the photo with every one of its pixels."""
 import os
 
 from harness import MAIN_TITLE, AccessibilityBus, PrintingHome, Program, check, main
-from test_accessibility import window_named
+from test_accessibility import MAIN_WINDOW, check_names, window_named
 from test_photoformats import HEIGHT, make_picture, printed_images
 from test_print import collected_page
 from wayland import Weston
@@ -26,9 +26,7 @@ def test(weston, built_program):
     try:
         photo = make_picture(printing.home, "Photo.jpg", WIDTH)
         program.launch(photo)
-        children = window_named(bus.windows(weston), MAIN_TITLE)
-        check(("push button", "Print (A)") in children,
-              f"the main window announces no Print (A): {children}")
+        check_names(window_named(bus.windows(weston), MAIN_TITLE), MAIN_WINDOW, MAIN_TITLE)
         plugins = platform_plugins(program.process.pid)
         check(plugins and all(plugin.startswith("libqwayland") for plugin in plugins),
               f"the program runs on the platforms {plugins}, not on Wayland")
