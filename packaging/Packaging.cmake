@@ -58,10 +58,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.sleevit.example/")
 # The libraries come from dpkg-shlibdeps; the window needs Qt's X11 platform plugin, the
-# standard dialogs Qt's translations, and WebP and TIFF pictures Qt's extra image plugins, which
-# no library link shows.
+# standard dialogs Qt's translations, WebP and TIFF pictures Qt's extra image plugins, and HEIF
+# and AVIF pictures libheif, loaded when the first such file is opened: no library link shows
+# these.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, qt6-image-formats-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, qt6-translations-l10n, qt6-image-formats-plugins, libheif1")
 # Help > Help opens the help page with the first of xdg-open and sensible-browser found.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, sensible-utils")
 include(CPack)

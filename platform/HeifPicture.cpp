@@ -4,26 +4,86 @@
 #include "platform/SrgbConversion.h"
 #include "platform/TruncationWatch.h"
 
+#include <QLibrary>
+
 #include <libheif/heif.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
+// libheif brings its encoders and decoders (x265, aom, dav1d, de265, ...) with it, megabytes that
+// the program would carry from its start: it is loaded when the first HEIF or AVIF file is opened.
+#define SLEEVIT_HEIF_FUNCTIONS(F)                                                                  \
+    F(heif_context_alloc)                                                                          \
+    F(heif_context_free)                                                                           \
+    F(heif_context_get_primary_image_handle)                                                       \
+    F(heif_context_read_from_memory_without_copy)                                                  \
+    F(heif_decode_image)                                                                           \
+    F(heif_image_get_height)                                                                       \
+    F(heif_image_get_plane_readonly)                                                               \
+    F(heif_image_get_width)                                                                        \
+    F(heif_image_handle_get_color_profile_type)                                                    \
+    F(heif_image_handle_get_height)                                                                \
+    F(heif_image_handle_get_nclx_color_profile)                                                    \
+    F(heif_image_handle_get_raw_color_profile)                                                     \
+    F(heif_image_handle_get_raw_color_profile_size)                                                \
+    F(heif_image_handle_get_width)                                                                 \
+    F(heif_image_handle_has_alpha_channel)                                                         \
+    F(heif_image_handle_release)                                                                   \
+    F(heif_image_release)                                                                          \
+    F(heif_nclx_color_profile_free)
+
+struct Libheif
+{
+#define SLEEVIT_DECLARE(name) decltype(&::name) name = nullptr;
+    SLEEVIT_HEIF_FUNCTIONS(SLEEVIT_DECLARE)
+#undef SLEEVIT_DECLARE
+};
+
+// The library's functions; null when it cannot be loaded (loading is tried once). Thread-safe:
+// pictures load on worker threads.
+const Libheif *libheif()
+{
+    static const std::unique_ptr<const Libheif> loaded = []() -> std::unique_ptr<const Libheif> {
+        QLibrary library(QStringLiteral("heif"), 1);
+        if (!library.load())
+            return nullptr;
+        auto functions = std::make_unique<Libheif>();
+        bool complete = true;
+#define SLEEVIT_RESOLVE(name)                                                                      \
+    functions->name = reinterpret_cast<decltype(&::name)>(library.resolve(#name));                 \
+    complete = complete && functions->name;
+        SLEEVIT_HEIF_FUNCTIONS(SLEEVIT_RESOLVE)
+#undef SLEEVIT_RESOLVE
+        // Kept loaded for the program's life: QLibrary unloads only when asked to.
+        return complete ? std::move(functions) : nullptr;
+    }();
+    return loaded.get();
+}
+
 struct ContextFree
 {
-    void operator()(heif_context *context) const { heif_context_free(context); }
+    void operator()(heif_context *context) const { libheif()->heif_context_free(context); }
 };
 struct HandleRelease
 {
-    void operator()(heif_image_handle *handle) const { heif_image_handle_release(handle); }
+    void operator()(heif_image_handle *handle) const
+    {
+        libheif()->heif_image_handle_release(handle);
+    }
 };
 struct ImageRelease
 {
-    void operator()(heif_image *image) const { heif_image_release(image); }
+    void operator()(heif_image *image) const { libheif()->heif_image_release(image); }
 };
 struct NclxFree
 {
-    void operator()(heif_color_profile_nclx *nclx) const { heif_nclx_color_profile_free(nclx); }
+    void operator()(heif_color_profile_nclx *nclx) const
+    {
+        libheif()->heif_nclx_color_profile_free(nclx);
+    }
 };
 
 QString failure(const heif_error &error)
@@ -42,20 +102,20 @@ QString failure(const heif_error &error)
 }
 
 // The file's colours as an ICC profile; empty for sRGB or when the file says nothing.
-QByteArray colourProfile(const heif_image_handle *handle)
+QByteArray colourProfile(const Libheif &heif, const heif_image_handle *handle)
 {
-    switch (heif_image_handle_get_color_profile_type(handle)) {
+    switch (heif.heif_image_handle_get_color_profile_type(handle)) {
     case heif_color_profile_type_prof:
     case heif_color_profile_type_rICC: {
-        QByteArray icc(qsizetype(heif_image_handle_get_raw_color_profile_size(handle)), '\0');
+        QByteArray icc(qsizetype(heif.heif_image_handle_get_raw_color_profile_size(handle)), '\0');
         if (icc.isEmpty() ||
-            heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
+            heif.heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
             return {};
         return icc;
     }
     case heif_color_profile_type_nclx: {
         heif_color_profile_nclx *read = nullptr;
-        if (heif_image_handle_get_nclx_color_profile(handle, &read).code != heif_error_Ok)
+        if (heif.heif_image_handle_get_nclx_color_profile(handle, &read).code != heif_error_Ok)
             return {};
         const std::unique_ptr<heif_color_profile_nclx, NclxFree> nclx(read);
         using SrgbConversion::Transfer;
@@ -99,43 +159,60 @@ namespace HeifPicture {
 
 bool isHeif(const QByteArray &start)
 {
-    return start.size() >= 12 &&
-           heif_check_filetype(reinterpret_cast<const uint8_t *>(start.constData()),
-                               int(start.size())) != heif_filetype_no;
+    // An ISO media file: its first box, "ftyp", names a major brand, a version and then the
+    // compatible brands. libheif reads a file when one of them is a HEIF or AVIF brand.
+    static const std::array<QByteArray, 12> brands{"heic", "heix", "hevc", "hevx", "heim", "heis",
+                                                   "hevm", "hevs", "mif1", "msf1", "avif", "avis"};
+    if (start.size() < 12 || start.mid(4, 4) != "ftyp")
+        return false;
+    const auto *size = reinterpret_cast<const uchar *>(start.constData());
+    const qsizetype boxEnd = std::min<qsizetype>(
+        start.size(), qsizetype(size[0]) << 24 | size[1] << 16 | size[2] << 8 | size[3]);
+    for (qsizetype at = 8; at + 4 <= boxEnd; at += at == 8 ? 8 : 4) {
+        if (std::find(brands.begin(), brands.end(), start.mid(at, 4)) != brands.end())
+            return true;
+    }
+    return false;
 }
 
 LoadedPicture decode(const QByteArray &file, qint64 maxPixels)
 {
-    const std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
-    heif_error error = heif_context_read_from_memory_without_copy(context.get(), file.constData(),
-                                                                  size_t(file.size()), nullptr);
+    const Libheif *loaded = libheif();
+    if (!loaded)
+        return {QImage(), QStringLiteral("HEIC and AVIF pictures are read by libheif, which could "
+                                         "not be loaded. Install the package libheif1, or "
+                                         "convert the picture to JPEG or PNG and choose that.")};
+    const Libheif &heif = *loaded;
+    const std::unique_ptr<heif_context, ContextFree> context(heif.heif_context_alloc());
+    heif_error error = heif.heif_context_read_from_memory_without_copy(
+        context.get(), file.constData(), size_t(file.size()), nullptr);
     if (error.code != heif_error_Ok)
         return {QImage(), failure(error)};
     heif_image_handle *primary = nullptr;
-    error = heif_context_get_primary_image_handle(context.get(), &primary);
+    error = heif.heif_context_get_primary_image_handle(context.get(), &primary);
     if (error.code != heif_error_Ok)
         return {QImage(), failure(error)};
     const std::unique_ptr<heif_image_handle, HandleRelease> handle(primary);
-    const int storedWidth = heif_image_handle_get_width(handle.get());
-    const int storedHeight = heif_image_handle_get_height(handle.get());
+    const int storedWidth = heif.heif_image_handle_get_width(handle.get());
+    const int storedHeight = heif.heif_image_handle_get_height(handle.get());
     if (qint64(storedWidth) * storedHeight > maxPixels)
         return {QImage(), JpegFile::tooLarge(storedWidth, storedHeight, maxPixels)};
 
-    const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
+    const bool alpha = heif.heif_image_handle_has_alpha_channel(handle.get());
     heif_image *decoded = nullptr;
     // The file's rotation and mirroring are applied unless options say otherwise.
-    error = heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
-                              alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                              nullptr);
+    error = heif.heif_decode_image(
+        handle.get(), &decoded, heif_colorspace_RGB,
+        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
     if (error.code != heif_error_Ok)
         return {QImage(), failure(error)};
     const std::unique_ptr<heif_image, ImageRelease> image(decoded);
 
     int stride = 0;
     const uint8_t *pixels =
-        heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+        heif.heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int width = heif.heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int height = heif.heif_image_get_height(image.get(), heif_channel_interleaved);
     if (!pixels || width <= 0 || height <= 0)
         return {QImage(), failure({heif_error_Decoder_plugin_error, heif_suberror_Unspecified,
                                    "no picture came out of the decoder"})};
@@ -145,7 +222,7 @@ LoadedPicture decode(const QByteArray &file, qint64 maxPixels)
                                .copy();
     if (picture.isNull())
         return {QImage(), JpegFile::tooLarge(width, height, maxPixels)};
-    return {SrgbConversion::fromProfile(picture, colourProfile(handle.get())), QString()};
+    return {SrgbConversion::fromProfile(picture, colourProfile(heif, handle.get())), QString()};
 }
 
 QStringList suffixes()

@@ -236,6 +236,12 @@ class Program:
     def wait_for_exit(self, timeout=15):
         return self.process.wait(timeout=timeout)
 
+    def mapped_files(self):
+        """The paths of the files the running program has mapped: its libraries and plugins."""
+        with open(f"/proc/{self.process.pid}/maps") as maps:
+            return {fields[-1] for fields in (line.split() for line in maps)
+                    if len(fields) == 6 and fields[-1].startswith("/")}
+
     def output(self):
         with open(os.path.join(self.folder, "output.log"), "rb") as log:
             return log.read().decode(errors="replace")

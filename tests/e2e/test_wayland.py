@@ -12,13 +12,6 @@ from wayland import Weston
 WIDTH = 302  # two halves of a colour each; the height is odd
 
 
-def platform_plugins(pid):
-    """The Qt platform plugins that the process has loaded."""
-    with open(f"/proc/{pid}/maps") as maps:
-        return {os.path.basename(line.split()[-1]) for line in maps
-                if "/platforms/" in line}
-
-
 def test(weston, built_program):
     bus = AccessibilityBus()
     printing = PrintingHome(prefix="sleevit-wayland-")
@@ -27,7 +20,8 @@ def test(weston, built_program):
         photo = make_picture(printing.home, "Photo.jpg", WIDTH)
         program.launch(photo)
         check_names(window_named(bus.windows(weston), MAIN_TITLE), MAIN_WINDOW, MAIN_TITLE)
-        plugins = platform_plugins(program.process.pid)
+        plugins = {os.path.basename(path) for path in program.mapped_files()
+                   if "/platforms/" in path}
         check(plugins and all(plugin.startswith("libqwayland") for plugin in plugins),
               f"the program runs on the platforms {plugins}, not on Wayland")
 
