@@ -100,7 +100,9 @@ private:
             new PrintPreviewWindow(m_services.dlgPrinter, m_services.printer, m_services.messages);
         connect(preview, &PrintPreviewWindow::fitChanged, this, &Form1::previewFit_Change);
         connect(preview, &PrintPreviewWindow::aboutToPrint, this, [this] {
-            finishPreviewedEntries();
+            // A picture that failed to load is told; the print does not go out without it.
+            if (!finishPreviewedEntries())
+                m_preview.loaded().stopPrint();
             m_preview.loaded().followSlots(previewedSlots());
         });
         return preview;

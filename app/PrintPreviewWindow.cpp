@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double zoomStep = 1.25;
@@ -227,14 +228,20 @@ void PrintPreviewWindow::fitPage()
     setZoom(std::min(room.width() / shown.width(), room.height() / shown.height()));
 }
 
-// The zoom at which the page on the screen is as large as on paper.
+double PrintPreviewWindow::realSizeZoomOn(double physicalDpi, double pixelRatio, double logicalDpi)
+{
+    // Window coordinates count logical pixels; the screen's physical size tells how many a real
+    // inch holds. A virtual or headless screen may report no size, and so no or an endless dpi.
+    const double dpi = physicalDpi / pixelRatio;
+    return Length::fromTwips(1).deviceUnits(std::isfinite(dpi) && dpi > 0 ? dpi : logicalDpi);
+}
+
 double PrintPreviewWindow::realSizeZoom() const
 {
     const QScreen *screen = this->screen();
-    // Window coordinates count logical pixels; the screen's physical size tells how many a real
-    // inch holds.
-    const double dpi = screen ? screen->physicalDotsPerInch() / screen->devicePixelRatio() : 96;
-    return Length::fromTwips(1).deviceUnits(dpi);
+    return screen ? realSizeZoomOn(screen->physicalDotsPerInch(), screen->devicePixelRatio(),
+                                   screen->logicalDotsPerInch())
+                  : realSizeZoomOn(96, 1, 96);
 }
 
 void PrintPreviewWindow::realSize()
@@ -259,8 +266,9 @@ void PrintPreviewWindow::setZoom(double pixelsPerTwip)
 void PrintPreviewWindow::print()
 {
     // The main window finishes its entries and hands over the slots as they then are.
+    m_printStopped = false;
     emit aboutToPrint();
-    if (!m_printButton->isEnabled())
+    if (m_printStopped || !m_printButton->isEnabled())
         return;
     {
         // As in the main window: the dialog and the messages lift it while they wait.

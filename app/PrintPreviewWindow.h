@@ -31,6 +31,14 @@ public:
     // The slots as they are now, shown at the zoom the user has.
     void followSlots(const QList<SlotInputs> &printSlots);
 
+    // Called from aboutToPrint(): the print that was about to start does not, as a picture it
+    // waited for could not be loaded.
+    void stopPrint() { m_printStopped = true; }
+
+    // The zoom at which the page on a screen of that physical resolution is as large as on
+    // paper; a screen that tells no size of its own is taken at its logical resolution.
+    static double realSizeZoomOn(double physicalDpi, double pixelRatio, double logicalDpi);
+
     PageView *pageView() const { return m_view; }
     // The picture of the slot shown at that index (0 is the first slot shown), as it takes the
     // keyboard and the mouse.
@@ -71,6 +79,7 @@ private:
     QList<SlotGeometry> m_geometries;
     QList<PreviewSlot *> m_slotViews;
     bool m_fitting = true;
+    bool m_printStopped = false;
 
     QLabel *m_paperLabel = nullptr;
     QLabel *m_message = nullptr;

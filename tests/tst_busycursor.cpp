@@ -2,6 +2,7 @@
 #include "platform/QtMessageBox.h"
 #include "platform/QtPrinterDialog.h"
 #include "support/PictureLoads.h"
+#include "support/PreviewWindow.h"
 #include "support/SettingsFolder.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/PictureBox.h"
@@ -152,15 +153,8 @@ void TestBusyCursor::print()
 
     QPushButton *pressed = form.findChild<QPushButton *>(button);
     if (button == QLatin1String("preview")) {
-        form.findChild<QAction *>(QStringLiteral("mnuPreview"))->trigger();
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window->objectName() != QLatin1String("PrintPreviewWindow"))
-                continue;
-            for (QPushButton *candidate : window->findChildren<QPushButton *>()) {
-                if (candidate->accessibleName() == QLatin1String("Print"))
-                    pressed = candidate;
-            }
-        }
+        if (PrintPreviewWindow *preview = openPreview(form))
+            pressed = namedControl<QPushButton>(*preview, QStringLiteral("Print"));
     }
     QVERIFY(pressed);
     QTest::mouseClick(pressed, Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include "core/PictureFitStore.h"
 #include "support/PictureFiles.h"
 #include "support/PictureLoads.h"
+#include "support/PreviewWindow.h"
 #include "support/SettingsFolder.h"
 #include "widgets/PictureBox.h"
 
@@ -150,14 +151,7 @@ void TestPictureFitWindows::menu()
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
     QWidget *target = image1;
     if (inPreview) {
-        form.findChild<QAction *>(QStringLiteral("mnuPreview"))->trigger();
-        PrintPreviewWindow *preview = form.findChild<PrintPreviewWindow *>();
-        if (!preview) {
-            for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (auto *found = qobject_cast<PrintPreviewWindow *>(window))
-                    preview = found;
-            }
-        }
+        PrintPreviewWindow *preview = openPreview(form);
         QVERIFY(preview);
         target = preview->slotView(0);
         QVERIFY(target && target->isVisible());
@@ -293,12 +287,7 @@ void TestPictureFitWindows::mainWindowKeepsTheFit()
     image1->setPicture(PictureFiles::photoWithSquare());
     pick(openMenu(image1, Opening::RightClick), QStringLiteral("Fill"));
 
-    form.findChild<QAction *>(QStringLiteral("mnuPreview"))->trigger();
-    PrintPreviewWindow *preview = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<PrintPreviewWindow *>(window))
-            preview = found;
-    }
+    PrintPreviewWindow *preview = openPreview(form);
     QVERIFY(preview);
     QCOMPARE(preview->slotView(0)->fit().mode, Mode::Fill);
     QTest::keyClick(preview->slotView(0), Qt::Key_Left);

@@ -2,6 +2,7 @@
 #include "platform/QtPictureLoader.h"
 #include "support/PictureFiles.h"
 #include "support/PictureLoads.h"
+#include "support/PreviewWindow.h"
 #include "support/SettingsFolder.h"
 #include "widgets/PictureBox.h"
 
@@ -388,13 +389,16 @@ void TestPictureSelection::windowRunsOnWhilePictureLoads()
 
 void TestPictureSelection::printWaitsForWholePicture_data()
 {
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("button");  // in the main window, or the open preview's Print
     QTest::addColumn<bool>("wholeFails"); // the file went away after its quick look
     QTest::addColumn<int>("printed");     // pictures printed, the loading slot's last
 
     QTest::newRow("Print (B)") << "cmdRightPrint" << false << 1;
     QTest::newRow("Print (A+B)") << "cmdBothPrint" << false << 2;
     QTest::newRow("Print (B), the whole picture fails") << "cmdRightPrint" << true << 0;
+    // The preview stays open while the picture is chosen in the main window.
+    QTest::newRow("the preview's Print") << "preview" << false << 2;
+    QTest::newRow("the preview's Print, the whole picture fails") << "preview" << true << 0;
 }
 
 void TestPictureSelection::printWaitsForWholePicture()
@@ -407,8 +411,15 @@ void TestPictureSelection::printWaitsForWholePicture()
     HeldWindow held(large);
     auto &[settings, loader, form] = held;
     loader.wholeFails = wholeFails;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(held.show());
+    QPushButton *print = form.findChild<QPushButton *>(button);
+    if (button == QLatin1String("preview")) {
+        PrintPreviewWindow *preview = openPreview(form);
+        QVERIFY(preview);
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        print = namedControl<QPushButton>(*preview, QStringLiteral("Print"));
+    }
+    QVERIFY(print);
     auto *image2 = form.findChild<PictureBox *>(QStringLiteral("Image2"));
     const QImage placeholder = image2->picture();
     const QImage placeholderShown = shown(image2);
@@ -420,7 +431,7 @@ void TestPictureSelection::printWaitsForWholePicture()
     // taken the whole picture in by itself.
     loader.letGo();
     QCOMPARE(image2->picture(), placeholder);
-    form.findChild<QPushButton *>(button)->click();
+    print->click();
 
     QCOMPARE(settings.printer.pictures.size(), printed);
     if (wholeFails) {

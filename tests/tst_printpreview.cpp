@@ -10,6 +10,7 @@
 #include "platform/IniFile.h"
 #include "platform/QtPrinterService.h"
 #include "support/FixedPlace.h"
+#include "support/PreviewWindow.h"
 #include "support/PrivateCups.h"
 #include "support/RecordingMessageBox.h"
 #include "support/RecordingPrinter.h"
@@ -32,6 +33,9 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 constexpr int dpi = 150;
@@ -102,25 +106,6 @@ QImage renderedPdf(const QString &pdf)
     return QImage::fromData(pdftoppm.readAllStandardOutput(), "PPM");
 }
 
-QLabel *labelNamed(const QWidget *window, const QString &accessibleName)
-{
-    for (QLabel *label : window->findChildren<QLabel *>()) {
-        if (label->accessibleName() == accessibleName)
-            return label;
-    }
-    return nullptr;
-}
-
-PrintPreviewWindow *openPreview(Form1 &form)
-{
-    form.findChild<QAction *>(QStringLiteral("mnuPreview"))->trigger();
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *preview = qobject_cast<PrintPreviewWindow *>(window))
-            return preview;
-    }
-    return nullptr;
-}
-
 // The outline of what will be cut off, drawn in the warning colour.
 bool hasWarningOutline(const QImage &image)
 {
@@ -145,14 +130,6 @@ QString describe(const QList<int> &a, const QList<int> &b)
     return texts.join(QStringLiteral(" | "));
 }
 // The window's button of that accessible name; null when it has none.
-QPushButton *button(const QWidget &window, const QString &name)
-{
-    for (QPushButton *candidate : window.findChildren<QPushButton *>()) {
-        if (candidate->accessibleName() == name)
-            return candidate;
-    }
-    return nullptr;
-}
 } // namespace
 
 Q_DECLARE_METATYPE(Route)
@@ -171,6 +148,8 @@ private slots:
     void slotAAloneWithDoubleFront();
     void fileMenuAccessKeys();
     void keyboard();
+    void realSizeOnAnyScreen_data();
+    void realSizeOnAnyScreen();
     void followsTheMainWindow();
     void cutOffSlots_data();
     void cutOffSlots();
@@ -302,7 +281,7 @@ void TestPrintPreview::notANumberShowsAMessage()
     for (QLabel *label : preview.findChildren<QLabel *>())
         told = told || label->text().startsWith(QStringLiteral("Nothing would print"));
     QVERIFY(told);
-    QPushButton *print = button(preview, QStringLiteral("Print"));
+    QPushButton *print = namedControl<QPushButton>(preview, QStringLiteral("Print"));
     QVERIFY(print);
     QVERIFY(!print->isEnabled());
 }
@@ -346,7 +325,7 @@ void TestPrintPreview::printsWhatIsShown()
     printSlots[0].picture = large;
     preview.showSlots(printSlots);
 
-    QPushButton *print = button(preview, QStringLiteral("Print"));
+    QPushButton *print = namedControl<QPushButton>(preview, QStringLiteral("Print"));
     QVERIFY(print && print->isEnabled());
     QTest::mouseClick(print, Qt::LeftButton);
     QCOMPARE(settings.dlgPrinter.shown, 1);
@@ -383,7 +362,7 @@ void TestPrintPreview::slotAAloneWithDoubleFront()
     }
     QVERIFY(preview && preview->isVisible());
     QCOMPARE(preview->windowTitle(), QStringLiteral("Print Preview"));
-    QPushButton *print = button(*preview, QStringLiteral("Print"));
+    QPushButton *print = namedControl<QPushButton>(*preview, QStringLiteral("Print"));
     QVERIFY(print);
     QTest::mouseClick(print, Qt::LeftButton);
     QCOMPARE(settings.printer.pictures.size(), 1);
@@ -430,7 +409,7 @@ void TestPrintPreview::keyboard()
     QTest::keyClick(&preview, Qt::Key_Minus, Qt::ControlModifier);
     QVERIFY(std::abs(preview.pageView()->zoom() - fitted) < 1e-9);
     // 100 %: an inch of paper is an inch on the screen.
-    QPushButton *realSize = button(preview, QStringLiteral("Real size, 100 %"));
+    QPushButton *realSize = namedControl<QPushButton>(preview, QStringLiteral("Real size, 100 %"));
     QVERIFY(realSize);
     QTest::mouseClick(realSize, Qt::LeftButton);
     const QScreen *screen = preview.screen();
@@ -451,6 +430,36 @@ void TestPrintPreview::keyboard()
     QVERIFY(!window.isLoaded());
 }
 
+void TestPrintPreview::realSizeOnAnyScreen_data()
+{
+    QTest::addColumn<double>("physicalDpi");
+    QTest::addColumn<double>("pixelRatio");
+    QTest::addColumn<double>("logicalDpi");
+    QTest::addColumn<double>("inchOnScreen"); // logical pixels
+
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("a monitor") << 110.0 << 1.0 << 96.0 << 110.0;
+    QTest::newRow("a monitor at twice the pixels") << 220.0 << 2.0 << 96.0 << 110.0;
+    // Virtual and headless screens, and some monitors' EDID, tell no size.
+    QTest::newRow("no size told") << 0.0 << 1.0 << 96.0 << 96.0;
+    QTest::newRow("no size told, twice the pixels") << 0.0 << 2.0 << 120.0 << 120.0;
+    QTest::newRow("a size of zero millimetres") << infinity << 1.0 << 96.0 << 96.0;
+    QTest::newRow("nothing known") << std::nan("") << 1.0 << 96.0 << 96.0;
+}
+
+// At 100 % an inch of paper is an inch on the screen, and on a screen that tells no size it is
+// the screen's own idea of an inch, never a page shrunk to nothing or one grown without end.
+void TestPrintPreview::realSizeOnAnyScreen()
+{
+    QFETCH(double, physicalDpi);
+    QFETCH(double, pixelRatio);
+    QFETCH(double, logicalDpi);
+    QFETCH(double, inchOnScreen);
+
+    const double zoom = PrintPreviewWindow::realSizeZoomOn(physicalDpi, pixelRatio, logicalDpi);
+    QCOMPARE(zoom * Length::fromInches(1).twips(), inchOnScreen);
+}
+
 // While the preview is open, every change in the main window is shown in it and printed by its
 // Print button: a field typed in, a check box, a picture, a cover type.
 void TestPrintPreview::followsTheMainWindow()
@@ -462,7 +471,7 @@ void TestPrintPreview::followsTheMainWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     PrintPreviewWindow *preview = openPreview(form);
     QVERIFY(preview && preview->isVisible());
-    QLabel *cutOff = labelNamed(preview, QStringLiteral("Cut off"));
+    QLabel *cutOff = namedControl<QLabel>(*preview, QStringLiteral("Cut off"));
     QVERIFY(cutOff && cutOff->isHidden());
 
     // A new picture alone reaches the page shown.
@@ -491,7 +500,7 @@ void TestPrintPreview::followsTheMainWindow()
                                  .arg(QLocale().toString(60.2, 'f', 1)));
     QVERIFY(cutOff->isVisible());
 
-    QTest::mouseClick(button(*preview, QStringLiteral("Print")), Qt::LeftButton);
+    QTest::mouseClick(namedControl<QPushButton>(*preview, QStringLiteral("Print")), Qt::LeftButton);
     const QStringList fromPreview = settings.printer.operations;
     QCOMPARE(settings.printer.pageTitle, QStringLiteral("Sleevit: blue.png, placeholder picture"));
     QCOMPARE(settings.printer.pictures.first(), blue);
@@ -509,7 +518,7 @@ void TestPrintPreview::followsTheMainWindow()
     QTest::keyClick(cboLeft, Qt::Key_Down);
     QCoreApplication::processEvents();
     settings.printer.pictures.clear();
-    QTest::mouseClick(button(*preview, QStringLiteral("Print")), Qt::LeftButton);
+    QTest::mouseClick(namedControl<QPushButton>(*preview, QStringLiteral("Print")), Qt::LeftButton);
     QCOMPARE(settings.printer.pictures.size(), 1);
     QVERIFY(cutOff->isHidden());
     preview->unload();
@@ -568,7 +577,7 @@ void TestPrintPreview::cutOffSlots()
     PrintPreviewWindow &preview = window.loaded();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
 
-    QLabel *cutOff = labelNamed(&preview, QStringLiteral("Cut off"));
+    QLabel *cutOff = namedControl<QLabel>(preview, QStringLiteral("Cut off"));
     QCOMPARE(cutOff->text(), QString(line).replace(QLatin1Char('.'), QLocale().decimalPoint()));
     QCOMPARE(cutOff->isVisible(), !line.isEmpty());
     PageView *view = preview.pageView();
@@ -578,7 +587,7 @@ void TestPrintPreview::cutOffSlots()
     // The whole of it fits the window.
     QVERIFY(preview.findChild<QScrollArea *>()->viewport()->rect().contains(view->geometry()));
 
-    QTest::mouseClick(button(preview, QStringLiteral("Print")), Qt::LeftButton);
+    QTest::mouseClick(namedControl<QPushButton>(preview, QStringLiteral("Print")), Qt::LeftButton);
     RecordingPrinter direct;
     ScriptedPrinterDialog dialog;
     RecordingMessageBox messages;
