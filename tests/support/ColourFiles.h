@@ -95,6 +95,20 @@ inline cmsInt32Number labToInks(const cmsUInt16Number in[], cmsUInt16Number out[
     out[3] = cmsUInt16Number(black * 65535 + 0.5);
     return TRUE;
 }
+
+// An empty version 4 profile of that class and colour space, whose tables lead to and from Lab.
+inline cmsHPROFILE labTableProfile(cmsProfileClassSignature deviceClass,
+                                   cmsColorSpaceSignature colours)
+{
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 4.3);
+    cmsSetDeviceClass(profile, deviceClass);
+    cmsSetColorSpace(profile, colours);
+    cmsSetPCS(profile, cmsSigLabData);
+    cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    return profile;
+}
+
 // A grid of this many points a side, sampled from the function, as the profile's tag.
 inline void writeTable(cmsHPROFILE profile, cmsTagSignature tag, cmsUInt32Number inputs,
                        cmsUInt32Number outputs, int points, cmsSAMPLER16 sampler, void *cargo)
@@ -123,13 +137,7 @@ inline QByteArray cmykTables(int inkPoints = 9, int colourPoints = 17)
     cmsHTRANSFORM toRgb =
         cmsCreateTransform(lab, TYPE_Lab_DBL, srgb, TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
 
-    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
-    cmsSetProfileVersion(profile, 4.3);
-    cmsSetDeviceClass(profile, cmsSigOutputClass);
-    cmsSetColorSpace(profile, cmsSigCmykData);
-    cmsSetPCS(profile, cmsSigLabData);
-    cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
-
+    cmsHPROFILE profile = detail::labTableProfile(cmsSigOutputClass, cmsSigCmykData);
     detail::writeTable(profile, cmsSigAToB0Tag, 4, 3, inkPoints, detail::inksToLab, toLab);
     detail::writeTable(profile, cmsSigBToA0Tag, 3, 4, colourPoints, detail::labToInks, toRgb);
 
@@ -161,12 +169,7 @@ inline QByteArray rgbTables(int points = 17)
     cmsHTRANSFORM toRgb = cmsCreateTransform(lab, TYPE_Lab_16, rgb, TYPE_RGB_16,
                                              INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
 
-    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
-    cmsSetProfileVersion(profile, 4.3);
-    cmsSetDeviceClass(profile, cmsSigDisplayClass);
-    cmsSetColorSpace(profile, cmsSigRgbData);
-    cmsSetPCS(profile, cmsSigLabData);
-    cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsHPROFILE profile = detail::labTableProfile(cmsSigDisplayClass, cmsSigRgbData);
     detail::writeTable(profile, cmsSigAToB0Tag, 3, 3, points, detail::throughTransform, toLab);
     detail::writeTable(profile, cmsSigBToA0Tag, 3, 3, points, detail::throughTransform, toRgb);
 
