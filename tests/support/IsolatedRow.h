@@ -7,7 +7,12 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -45,12 +50,47 @@ inline QStringList wrapper(RowNeed need)
     return unshare;
 }
 
+// The sanitizers' options name files in the checkout (the leak suppressions), which "nobody" may
+// not read where the checkout lies in a private folder, and a sanitizer that cannot read its file
+// aborts the child. The child gets readable copies in the temporary folder instead, kept in copies
+// until it has ended.
+inline void handOverSanitizerFiles(QProcessEnvironment *env,
+                                   std::vector<std::unique_ptr<QTemporaryFile>> *copies)
+{
+    static const QRegularExpression fileOption(
+        QStringLiteral("(?:^|[:,\\s])suppressions=([^:,\\s]+)"));
+    for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const QString variable = QString::fromLatin1(name);
+        QString options = env->value(variable);
+        QRegularExpressionMatch match = fileOption.match(options);
+        for (qsizetype from = 0; match.hasMatch(); match = fileOption.match(options, from)) {
+            QFile original(match.captured(1));
+            auto copy = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                                         QStringLiteral("/sleevit-XXXXXX.supp"));
+            if (!original.open(QIODevice::ReadOnly) || !copy->open() ||
+                copy->write(original.readAll()) != original.size() || !copy->flush() ||
+                !copy->setPermissions(copy->permissions() | QFileDevice::ReadGroup |
+                                      QFileDevice::ReadOther)) {
+                qWarning("could not hand %s over to the child", qPrintable(original.fileName()));
+                return;
+            }
+            options.replace(match.capturedStart(1), match.capturedLength(1), copy->fileName());
+            from = match.capturedStart(1) + copy->fileName().size();
+            copies->push_back(std::move(copy));
+        }
+        if (env->contains(variable))
+            env->insert(variable, options);
+    }
+}
+
 // Runs the current row in a child under the wrapper; true when it passed there without a skip,
 // else false with the child's output.
 inline bool runInChild(const QStringList &command, QString *output)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(childMarker, QStringLiteral("1"));
+    std::vector<std::unique_ptr<QTemporaryFile>> sanitizerFiles;
+    handOverSanitizerFiles(&env, &sanitizerFiles);
     env.remove(QStringLiteral("XDG_RUNTIME_DIR")); // owned by this user, refused by another
     QProcess child;
     child.setProcessEnvironment(env);
