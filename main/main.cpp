@@ -26,9 +26,11 @@
 #include <QLocale>
 #include <QPageSize>
 #include <QPrinter>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 void write(std::FILE *stream, const QString &text)
@@ -57,10 +59,24 @@ int main(int argc, char *argv[])
     case CommandLine::Action::Run:
         break;
     }
-    // The command line is the program's own: Qt gets none of it, so a picture named like one of
-    // Qt's options is still a picture.
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
+    // Without one, Qt would abort and advise reinstalling it.
+    if (const QString missing =
+            CommandLine::missingDisplay(QProcessEnvironment::systemEnvironment());
+        !missing.isEmpty()) {
+        write(stderr, QStringLiteral("sleevit: %1\n").arg(missing));
+        return 1;
+    }
+    // The command line is the program's own: Qt gets only the session options read from it, so a
+    // picture named like one of Qt's options is still a picture.
+    std::vector<QByteArray> qtArguments{QByteArray(argv[0])};
+    for (const QString &option : command.sessionOptions)
+        qtArguments.push_back(QFile::encodeName(option));
+    std::vector<char *> qtArgv;
+    for (QByteArray &argument : qtArguments)
+        qtArgv.push_back(argument.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtArguments.size());
+    QApplication app(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("Sleevit"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     // The windows are laid out for a small dialog font of 8 points.
@@ -111,10 +127,14 @@ int main(int argc, char *argv[])
     form.show();
     // Loaded once the window is up, so a picture that fails is reported over it. A name relative
     // to the folder the program started in stays that file when the dialog moves elsewhere.
-    QTimer::singleShot(0, &form, [&form, pictures = command.pictures] {
-        for (qsizetype i = 0; i < pictures.size(); ++i)
+    QTimer::singleShot(0, &form, [&form, &messages, command] {
+        for (qsizetype i = 0; i < command.pictures.size(); ++i)
             form.openPicture(i == 0 ? CoverSlot::A : CoverSlot::B,
-                             QFileInfo(pictures.at(i)).absoluteFilePath());
+                             QFileInfo(command.pictures.at(i)).absoluteFilePath());
+        // Open With on more pictures than slots: the desktop shows no standard error.
+        if (!command.leftOut.isEmpty())
+            messages.show(CommandLine::leftOutMessage(command.leftOut),
+                          QStringLiteral("Information"), MessageBox::Icon::Information);
     });
     return QApplication::exec();
 }

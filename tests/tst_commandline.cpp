@@ -8,7 +8,11 @@ class TestCommandLine : public QObject
 private slots:
     void read_data();
     void read();
+    void desktopRestarts_data();
+    void desktopRestarts();
     void helpNamesEveryOption();
+    void missingDisplay_data();
+    void missingDisplay();
 };
 
 Q_DECLARE_METATYPE(CommandLine::Action)
@@ -55,9 +59,9 @@ void TestCommandLine::read_data()
     QTest::newRow("unknown option before --help")
         << QStringList{QStringLiteral("--bogus"), QStringLiteral("--help")} << Action::Refuse
         << QStringList{} << QStringLiteral("unknown option '--bogus'");
-    QTest::newRow("three pictures")
-        << QStringList{photo, second, QStringLiteral("third.gif")} << Action::Refuse
-        << QStringList{} << QStringLiteral("too many pictures: 'third.gif'");
+    QTest::newRow("a session option without its value")
+        << QStringList{QStringLiteral("-session")} << Action::Refuse << QStringList{}
+        << QStringLiteral("option '-session' needs a value");
     QTest::newRow("an empty name") << QStringList{QString()} << Action::Refuse << QStringList{}
                                    << QStringLiteral("an empty picture file name");
 }
@@ -80,13 +84,110 @@ void TestCommandLine::read()
     }
 }
 
+// What the desktop starts the program with besides one or two pictures: Open With on more pictures
+// than slots, and the restart command Qt's session management saves on X11 (the program file's
+// path, "-session" and the session's id, and "-name" with the program's name when the file is
+// named otherwise). The program runs, opens the first two pictures and hands the session options
+// to Qt.
+void TestCommandLine::desktopRestarts_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<QStringList>("leftOut");
+    QTest::addColumn<QStringList>("sessionOptions");
+
+    const QString a = QStringLiteral("a.jpg"), b = QStringLiteral("b.png");
+    const QString c = QStringLiteral("c.gif"), d = QStringLiteral("-d.bmp");
+    const QString id = QStringLiteral("10d5e8a3c7000171234567800000012340000_1765612345_123456");
+    const QString session = QStringLiteral("-session"), name = QStringLiteral("-name");
+    QTest::newRow("three pictures: the third left out")
+        << QStringList{a, b, c} << QStringList{a, b} << QStringList{c} << QStringList{};
+    QTest::newRow("four pictures, the last after --")
+        << QStringList{a, b, c, QStringLiteral("--"), d} << QStringList{a, b} << QStringList{c, d}
+        << QStringList{};
+    QTest::newRow("restarted by the session manager")
+        << QStringList{session, id} << QStringList{} << QStringList{} << QStringList{session, id};
+    QTest::newRow("restarted under another program name")
+        << QStringList{session, id, name, QStringLiteral("Sleevit")} << QStringList{}
+        << QStringList{} << QStringList{session, id, name, QStringLiteral("Sleevit")};
+    QTest::newRow("--session, as Qt also reads it, with a picture")
+        << QStringList{a, QStringLiteral("--session"), id} << QStringList{a} << QStringList{}
+        << QStringList{QStringLiteral("--session"), id};
+    QTest::newRow("-session after -- is a picture")
+        << QStringList{QStringLiteral("--"), session, id} << QStringList{session, id}
+        << QStringList{} << QStringList{};
+}
+
+void TestCommandLine::desktopRestarts()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, pictures);
+    QFETCH(QStringList, leftOut);
+    QFETCH(QStringList, sessionOptions);
+
+    const CommandLine command = CommandLine::read(arguments);
+    QCOMPARE(command.action, CommandLine::Action::Run);
+    QCOMPARE(command.error, QString());
+    QCOMPARE(command.pictures, pictures);
+    QCOMPARE(command.leftOut, leftOut);
+    QCOMPARE(command.sessionOptions, sessionOptions);
+    if (!leftOut.isEmpty()) {
+        const QString message = CommandLine::leftOutMessage(leftOut);
+        for (const QString &picture : leftOut)
+            QVERIFY2(message.contains(picture), qPrintable(message));
+        QVERIFY2(message.contains(QLatin1String("two")), qPrintable(message));
+    }
+}
+
 void TestCommandLine::helpNamesEveryOption()
 {
     const QString help = CommandLine::helpText();
     QVERIFY(help.startsWith(QStringLiteral("Usage: sleevit [PICTURE_A [PICTURE_B]]\n")));
-    for (const char *option : {"-h, --help", "--version", "PICTURE_A", "PICTURE_B", "--"})
+    for (const char *option :
+         {"-h, --help", "--version", "PICTURE_A", "PICTURE_B", "--", "-session ID"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QCOMPARE(CommandLine::versionText(QStringLiteral("1.2.3")), QStringLiteral("Sleevit 1.2.3\n"));
+}
+
+// Without a display server the program says so in one line instead of starting Qt, unless a
+// platform that needs none is chosen.
+void TestCommandLine::missingDisplay_data()
+{
+    QTest::addColumn<QStringList>("variables"); // NAME=value
+    QTest::addColumn<bool>("missing");
+
+    QTest::newRow("nothing set") << QStringList{} << true;
+    QTest::newRow("empty DISPLAY") << QStringList{QStringLiteral("DISPLAY=")} << true;
+    QTest::newRow("X11") << QStringList{QStringLiteral("DISPLAY=:0")} << false;
+    QTest::newRow("Wayland") << QStringList{QStringLiteral("WAYLAND_DISPLAY=wayland-0")} << false;
+    QTest::newRow("a Wayland socket handed over")
+        << QStringList{QStringLiteral("WAYLAND_SOCKET=5")} << false;
+    QTest::newRow("offscreen, as the tests run")
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")} << false;
+    QTest::newRow("a frame buffer with its options")
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=linuxfb:fb=/dev/fb1")} << false;
+    QTest::newRow("xcb asked for") << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb")} << true;
+    QTest::newRow("Wayland, else xcb, asked for")
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb")} << true;
+    QTest::newRow("xcb, else offscreen")
+        << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb;offscreen")} << false;
+}
+
+void TestCommandLine::missingDisplay()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(bool, missing);
+
+    QProcessEnvironment environment;
+    for (const QString &variable : variables)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0),
+                           variable.section(QLatin1Char('='), 1));
+    const QString reason = CommandLine::missingDisplay(environment);
+    QCOMPARE(!reason.isEmpty(), missing);
+    if (missing) {
+        QVERIFY2(reason.contains(QLatin1String("DISPLAY")), qPrintable(reason));
+        QVERIFY(!reason.contains(QLatin1Char('\n')));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

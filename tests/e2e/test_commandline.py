@@ -1,7 +1,9 @@
-"""The real program started from the command line, as a terminal or the desktop's "Open With"
-starts it: --help and --version answer without a display, a wrong command line is refused with
-exit status 2, and the pictures named go into slot A and slot B, the last one offered by the file
-dialog next; a picture that does not load is reported over the window, which then runs on."""
+"""The real program started from the command line, as a terminal, the desktop's "Open With" or
+its session manager starts it: --help and --version answer without a display, a wrong command
+line is refused with exit status 2 and a start without a display with status 1, each in one line;
+the pictures named go into slot A and slot B, the last one offered by the file dialog next, and
+further ones are named in a message; a picture that does not load is reported over the window,
+which then runs on; the restart command of a saved X11 session starts the program."""
 import os
 import shutil
 import subprocess
@@ -29,12 +31,16 @@ def check_answers_without_display(built_program):
         check(result.returncode == code and result.stdout.startswith(first_line)
               and not result.stderr,
               f"{arguments}: exit {result.returncode}, said {result.stdout!r} {result.stderr!r}")
-    for arguments in (["--print"], ["-platform", "xcb"], ["a.jpg", "b.jpg", "c.jpg"], [""]):
+    for arguments, code in ((["--print"], 2), (["-platform", "xcb"], 2), ([""], 2),
+                            (["-session"], 2), ([], 1), (["a.jpg", "b.jpg", "c.jpg"], 1),
+                            (["-session", "1234_5678"], 1)):
         result = run_without_display(built_program, *arguments)
         lines = result.stderr.splitlines()
-        check(result.returncode == 2 and len(lines) == 1 and lines[0].startswith("sleevit: ")
+        check(result.returncode == code and len(lines) == 1 and lines[0].startswith("sleevit: ")
               and not result.stdout,
               f"{arguments}: exit {result.returncode}, said {result.stdout!r} {result.stderr!r}")
+        if code == 1:
+            check("display" in lines[0], f"{arguments}: {lines[0]!r} does not name the display")
 
 
 class MainWindow:
@@ -60,8 +66,15 @@ class MainWindow:
         x, y = PREVIEW_CENTRE[slot]
         self.xserver.click(self.window, x, self.menu_bar + y)
         dialog = self.xserver.wait_for_window(TITLE[slot])
-        time.sleep(0.5)  # the dialog fills in the name once it has read the folder
-        name = self.xserver.copied_text(dialog)
+        # The dialog fills in the name once it has read the folder.
+        deadline = time.monotonic() + 15
+        while True:
+            try:
+                name = self.xserver.copied_text(dialog)
+                break
+            except AssertionError:
+                check(time.monotonic() < deadline, "the file dialog offers no name")
+                time.sleep(0.2)
         self.xserver.keys(dialog, "Escape")
         self.xserver.wait_for_no_window(TITLE[slot])
         return name
@@ -80,10 +93,14 @@ def test(xserver, built_program):
         with open(broken, "wb") as data:
             data.write(b"\xff\xd8\xff\xe0 not really a picture")
 
-        # Two photos, as "Open With" hands them over.
+        # Three photos, as "Open With" hands them over: the first two open, and a message names
+        # the third (its text: tst_commandline).
         program = Program(xserver, built_program, extra_env={"HOME": pictures})
         try:
-            main_window = MainWindow(xserver, program.start(red, green))
+            main_window = MainWindow(xserver, program.start(red, green, broken))
+            message = xserver.wait_for_window("Information")
+            xserver.keys(message, "Return")
+            xserver.wait_for_no_window("Information")
             main_window.wait_for_colour("A", "red")
             main_window.wait_for_colour("B", "green")
             offered = main_window.offered_name("A")
@@ -105,6 +122,15 @@ def test(xserver, built_program):
                   f"slot A shows {main_window.slot_colour('A')} after a picture that failed")
             check(program.process.poll() is None, f"the program ended: {program.output()}")
             xserver.wait_for_window(MAIN_TITLE)
+        finally:
+            program.stop()
+
+        # A saved X11 session restored: Qt's session management restarts the program with
+        # -session and the session's id.
+        program = Program(xserver, built_program, extra_env={"HOME": pictures})
+        try:
+            program.start("-session", "10d5e8a3c7000171234567800000012340000_1765612345_123")
+            check(program.process.poll() is None, f"the program ended: {program.output()}")
         finally:
             program.stop()
     finally:
