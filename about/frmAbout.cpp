@@ -128,14 +128,11 @@ void frmAbout::paintEvent(QPaintEvent *)
 
 void frmAbout::keyPressEvent(QKeyEvent *event)
 {
-    // OK is both the default and the cancel button; a focused button takes Enter itself.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    // OK is both the cancel and the default button; a focused button takes Enter itself.
+    if (pressOnEscape(event, cmdOK))
+        return;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         cmdOK->click();
-        break;
-    default:
+    else
         LoadableWindow::keyPressEvent(event);
-    }
 }

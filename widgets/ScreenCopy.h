@@ -1,7 +1,8 @@
 #pragma once
-// The one way a picture is shrunk for the screen: the picture boxes and the print preview show
-// copies no larger than they need, so a 24-megapixel photo repaints at once; printing always uses
-// the full picture.
+// How the windows shrink a loaded picture for the screen: the picture boxes and the print preview
+// show copies no larger than they need, so a 24-megapixel photo repaints at once; printing always
+// uses the full picture. The quick look of a picture still loading, and the file dialog's preview
+// pane, are decoded small by the picture loaders instead, without the whole picture.
 #include <QImage>
 #include <QSize>
 
