@@ -268,7 +268,10 @@ void TestFileOpenDialog::reopenedTypedPathReplacesTheRememberedName()
                 name->setText(QFileInfo(remembered).fileName());
                 name->setFocus(Qt::ActiveWindowFocusReason);
             }
-            QTest::qWait(50); // the queued work of the opening
+            // The queued work of the opening puts the focus in the name box, the name selected.
+            QTRY_VERIFY(QApplication::focusWidget() == name &&
+                        name->selectedText() == name->text() &&
+                        (remembered.isEmpty() || !name->text().isEmpty()));
             focused =
                 QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             selected = name->selectedText();
@@ -296,7 +299,7 @@ void TestFileOpenDialog::rememberedNameGivenByTheProgram()
     whenShown([&](QFileDialog *shown) {
         auto *name = shown->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(QTest::qWaitForWindowActive(shown));
-        QTest::qWait(50);
+        QTRY_VERIFY(name->hasFocus() && !name->selectedText().isEmpty());
         offered = name->text();
         selected = name->selectedText();
         folder = shown->directory().absolutePath();
@@ -318,7 +321,8 @@ void TestFileOpenDialog::clickInTheNameThenTypeEdits()
     whenShown([&](QFileDialog *shown) {
         auto *name = shown->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(QTest::qWaitForWindowActive(shown));
-        QTest::qWait(50);
+        // Clicked once the opening has selected the whole name, which the click then undoes.
+        QTRY_COMPARE(name->selectedText(), QStringLiteral("logo.gif"));
         QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier,
                           QPoint(name->width() - 4, name->height() / 2));
         QTest::keyClicks(name, QStringLiteral("x"));

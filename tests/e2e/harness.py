@@ -275,6 +275,18 @@ def check(condition, message):
         raise AssertionError(message)
 
 
+def wait_until(probe, accept, what, timeout=15):
+    """The first value of probe() that accept takes, asked every 0.2 s; fails with what and the
+    last value when none has come within timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if accept(value):
+            return value
+        check(time.monotonic() < deadline, f"{what}: {value}")
+        time.sleep(0.2)
+
+
 def main(test, display_server=XServer):
     """Runs test(display, program_path) with a display of the given kind, an X server unless told,
     and reports the way ctest reads it."""
@@ -353,6 +365,9 @@ class Screen:
         fields = ppm.split(maxsplit=4)
         self.width, self.height = int(fields[1]), int(fields[2])
         self.data = fields[4]
+
+    def __repr__(self):
+        return f"a {self.width} x {self.height} screenshot"
 
     def pixel(self, x, y):
         """(red, green, blue) at (x, y) of the screen."""

@@ -2,9 +2,8 @@
 slot A into a private CUPS queue, under an English and a Swedish locale."""
 import os
 import subprocess
-import time
 
-from harness import PrintingHome, Program, Screen, check, main
+from harness import PrintingHome, Program, Screen, check, main, wait_until
 from test_print import LEFT_PRINT, click_in_client, print_page
 
 CLIENT_HEIGHT = 519
@@ -86,11 +85,10 @@ def scenario(xserver, built_program, locale):
         xserver.type_text(dialog, os.path.basename(picture))
         xserver.keys(dialog, "Return")
         xserver.wait_for_no_window("Open")
-        time.sleep(0.5)
 
+        wait_until(lambda: preview_pixel(Screen(xserver), 20, 90), red,
+                   f"slot A does not show the picture's red half under {locale}")
         screen = Screen(xserver)
-        check(red(preview_pixel(screen, 20, 90)), f"slot A does not show the picture's red half "
-              f"({preview_pixel(screen, 20, 90)}) under {locale}")
         # Stretched to the layout's 181 pixels square.
         edge = LAYOUT_PREVIEW - 2
         check(blue(preview_pixel(screen, edge, edge)), f"the picture does not fill the layout's "
@@ -101,11 +99,13 @@ def scenario(xserver, built_program, locale):
         xserver.click(window, CBO_LEFT_TEXT[0], menu_bar + CBO_LEFT_TEXT[1])
         xserver.keys(window, "alt+Down")
         xserver.keys(window, "Down", "Down", "Down", "Return")
-        time.sleep(0.5)
 
-        screen = Screen(xserver)
         inside = CD_PREVIEW - 3
         outside = CD_PREVIEW + 1  # still inside the layout's preview
+        # The preview shrinks from the layout's size to the CD's.
+        screen = wait_until(lambda: Screen(xserver),
+                            lambda shown: not blue(preview_pixel(shown, outside, 90)),
+                            f"the preview is wider than {CD_PREVIEW} pixels under {locale}")
         check(blue(preview_pixel(screen, inside, inside)),
               f"the preview is not {CD_PREVIEW} pixels square under {locale}")
         check(not blue(preview_pixel(screen, outside, 90)),

@@ -6,7 +6,7 @@ import os
 import subprocess
 import time
 
-from harness import Screen, check, main, printing_program
+from harness import Screen, check, main, printing_program, wait_until
 from test_print import LEFT_PRINT, click_in_client, collected_page, print_page
 
 CLIENT_HEIGHT = 519
@@ -47,11 +47,25 @@ def square_on_page(page):
     return dark[0] / per_mm, (dark[-1] + 1) / per_mm
 
 
-def open_menu_and_pick(xserver, window, downs):
-    """Picks the item `downs` steps down the open context menu."""
-    time.sleep(0.5)
+def program_windows(xserver):
+    """The ids of the program's mapped windows, its menus among them."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "sleevit"],
+                           env=xserver.env, capture_output=True, text=True)
+    return set(found.stdout.split())
+
+
+def pick_from_menu(xserver, open_menu, downs):
+    """Opens the context menu with open_menu() and picks the item `downs` steps down in it."""
+    before = program_windows(xserver)
+    open_menu()
+    wait_until(lambda: program_windows(xserver) - before, bool, "no context menu opened")
     xserver.xdotool("key", "--delay", "80", *(["Down"] * downs), "Return")
-    time.sleep(0.5)
+
+
+def square_width(xserver, image1, middle, expected, what):
+    """The blue square's run across slot A's middle row, once it is expected pixels wide."""
+    return wait_until(lambda: blue_run(Screen(xserver), middle, image1[0], image1[0] + BOX),
+                      lambda run: run and abs(run[1] - run[0] + 1 - expected) <= 2, what)
 
 
 def choose_photo(xserver, window, image1, photo):
@@ -61,7 +75,6 @@ def choose_photo(xserver, window, image1, photo):
     xserver.type_text(dialog, photo)
     xserver.keys(dialog, "Return")
     xserver.wait_for_no_window("Open")
-    time.sleep(0.5)
 
 
 def test(xserver, built_program):
@@ -74,24 +87,21 @@ def test(xserver, built_program):
         middle = image1[1] + BOX // 2
 
         # Stretched as designed: the square is a quarter of the box wide.
-        run = blue_run(Screen(xserver), middle, image1[0], image1[0] + BOX)
-        check(run and abs(run[1] - run[0] + 1 - BOX / 4) <= 2, f"stretched square: {run}")
+        square_width(xserver, image1, middle, BOX / 4, "stretched square")
 
         # Right-click, Fit: the square a quarter wide, white above and below the photo.
-        xserver.xdotool("mousemove", str(image1[0] + BOX // 2), str(middle), "click", "3")
-        open_menu_and_pick(xserver, window, 3)
-        screen = Screen(xserver)
-        check(is_white(screen.pixel(image1[0] + BOX // 2, image1[1] + 5)),
-              f"fitted photo: no white above it ({screen.pixel(image1[0] + BOX // 2, image1[1] + 5)})")
-        run = blue_run(screen, middle, image1[0], image1[0] + BOX)
-        check(run and abs(run[1] - run[0] + 1 - BOX / 4) <= 2, f"fitted square: {run}")
+        pick_from_menu(xserver, lambda: xserver.xdotool(
+            "mousemove", str(image1[0] + BOX // 2), str(middle), "click", "3"), 3)
+        above = wait_until(lambda: Screen(xserver).pixel(image1[0] + BOX // 2, image1[1] + 5),
+                           is_white, "fitted photo: no white above it")
+        square_width(xserver, image1, middle, BOX / 4, "fitted square")
 
         # From the keyboard: the click left the focus on Image1; Tab to Image2 and back, then
         # Shift+F10, Fill: the square a third of the box wide.
-        xserver.keys(window, "Tab", "shift+Tab", "shift+F10")
-        open_menu_and_pick(xserver, window, 2)
-        run = blue_run(Screen(xserver), middle, image1[0], image1[0] + BOX)
-        check(run and abs(run[1] - run[0] + 1 - BOX / 3) <= 2, f"filled square: {run}")
+        pick_from_menu(xserver, lambda: xserver.keys(window, "Tab", "shift+Tab", "shift+F10"), 2)
+        square_width(xserver, image1, middle, BOX / 3, "filled square")
+        check(not is_white(Screen(xserver).pixel(image1[0] + BOX // 2, image1[1] + 5)),
+              f"filled photo: white above it, as in Fit ({above})")
         with open(program.ini_path, "rb") as ini:
             saved = ini.read()
         check(b"[Picture fit]" in saved and b"SlotA=Fill,0.5,0.5" in saved,
@@ -118,12 +128,13 @@ def test(xserver, built_program):
             xserver.xdotool("mousemove", str(start[0] - 5 * step), str(start[1]))
             time.sleep(0.1)
         xserver.xdotool("mouseup", "1")
-        time.sleep(0.5)
-        after = blue_run(Screen(xserver), square_y, p_left, p_left + p_width)
-        check(after and abs((before[0] - after[0]) - 30) <= 2,
-              f"the square did not follow the mouse: {before} then {after}")
+        after = wait_until(lambda: blue_run(Screen(xserver), square_y, p_left, p_left + p_width),
+                           lambda run: run and abs((before[0] - run[0]) - 30) <= 2,
+                           f"the square did not follow the mouse from {before}")
         xserver.xdotool("key", "--delay", "80", "Right", "Right")
-        time.sleep(0.5)
+        wait_until(lambda: blue_run(Screen(xserver), square_y, p_left, p_left + p_width),
+                   lambda run: run and abs((run[0] - after[0]) - 2 * pixels_per_mm) <= 1.5,
+                   f"two steps of 1 mm did not move the square right from {after}")
         moved_mm = -30 / pixels_per_mm + 2
 
         # Printed from the preview: the square 40 mm wide where the preview put it.
