@@ -9,15 +9,19 @@
 #include <QPushButton>
 #include <QTest>
 
-// About a hundred broken pictures chosen for slot A of the real main window and printed to a
-// real PDF: each either loads and prints, or is reported by name while the slot keeps the
-// picture it had and still prints.
+// Broken pictures chosen for slot A of the real main window, which holds the good picture each was
+// broken from, and printed to a real PDF: each row either loads and prints, or is reported by
+// name while the slot keeps its good picture and still prints, as the row expects.
 class TestPictureFaults : public QObject
 {
     Q_OBJECT
 private slots:
-    void brokenPicturesThroughLoadingAndPrinting();
+    void brokenPictureThroughLoadingAndPrinting_data();
+    void brokenPictureThroughLoadingAndPrinting();
 };
+
+using BrokenPictures::Outcome;
+Q_DECLARE_METATYPE(Outcome)
 
 namespace {
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
@@ -29,8 +33,21 @@ bool isPdf(const QString &path)
 }
 } // namespace
 
-void TestPictureFaults::brokenPicturesThroughLoadingAndPrinting()
+void TestPictureFaults::brokenPictureThroughLoadingAndPrinting_data()
 {
+    QTest::addColumn<QByteArray>("good");
+    QTest::addColumn<QByteArray>("broken");
+    QTest::addColumn<Outcome>("outcome");
+    for (const BrokenPictures::BrokenFile &file : BrokenPictures::sample())
+        QTest::newRow(qPrintable(file.name)) << file.good << file.bytes << file.outcome;
+}
+
+void TestPictureFaults::brokenPictureThroughLoadingAndPrinting()
+{
+    QFETCH(QByteArray, good);
+    QFETCH(QByteArray, broken);
+    QFETCH(Outcome, outcome);
+
     SettingsFolder settings;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -44,48 +61,39 @@ void TestPictureFaults::brokenPicturesThroughLoadingAndPrinting()
     auto *print = form.findChild<QPushButton *>(QStringLiteral("cmdLeftPrint"));
     QVERIFY(image1 && print);
 
+    const QString goodPath = settings.programFolder() + QStringLiteral("/good.jpg");
+    const QString brokenPath = settings.programFolder() + QStringLiteral("/broken.jpg");
+    QVERIFY(PictureFiles::write(goodPath, good));
+    QVERIFY(PictureFiles::write(brokenPath, broken));
+    settings.fileDialog.answers << goodPath;
+    QTest::mouseClick(image1, Qt::LeftButton);
+    finishPictureLoads();
+    QCOMPARE(settings.messages.shown.size(), 0);
+    const QImage held = image1->picture();
+    QVERIFY(!held.isNull());
+
     qInstallMessageHandler(quiet);
-    int loaded = 0;
-    int refused = 0;
-    const auto files = BrokenPictures::sample();
-    QVERIFY(files.size() >= 100);
-    for (int i = 0; i < files.size(); ++i) {
-        const auto &[name, bytes] = files.at(i);
-        const QString path = settings.programFolder() + QStringLiteral("/broken %1.jpg").arg(i);
-        QVERIFY(PictureFiles::write(path, bytes));
-        const QImage before = image1->picture();
-        settings.messages.shown.clear();
-        settings.fileDialog.answers << path;
-        QTest::mouseClick(image1, Qt::LeftButton);
-        finishPictureLoads();
-
-        if (settings.messages.shown.isEmpty()) {
-            ++loaded;
-            QVERIFY2(!image1->picture().isNull(), qPrintable(name));
-        } else {
-            ++refused;
-            QCOMPARE(settings.messages.shown.size(), 1);
-            QVERIFY2(
-                settings.messages.shown.first().text.contains(
-                    QStringLiteral("broken %1.jpg").arg(i)),
-                qPrintable(name + QStringLiteral(": ") + settings.messages.shown.first().text));
-            QVERIFY2(image1->picture() == before, qPrintable(name));
-        }
-
-        const QString page = settings.programFolder() + QStringLiteral("/page %1.pdf").arg(i);
-        printer.setOutputFileName(page);
-        const qsizetype messagesBefore = settings.messages.shown.size();
-        print->click();
-        QVERIFY2(settings.messages.shown.size() == messagesBefore,
-                 qPrintable(name + QStringLiteral(": printing failed")));
-        QVERIFY2(isPdf(page), qPrintable(name + QStringLiteral(": no page")));
-        QFile::remove(page);
-    }
+    settings.fileDialog.answers << brokenPath;
+    QTest::mouseClick(image1, Qt::LeftButton);
+    finishPictureLoads();
     qInstallMessageHandler(nullptr);
-    // The sample must exercise both outcomes, or it shows nothing.
-    QVERIFY(loaded > 0);
-    QVERIFY(refused > 0);
-    qInfo("%d loaded and printed, %d refused with a message", loaded, refused);
+    if (outcome == Outcome::Loads) {
+        QCOMPARE(settings.messages.shown.size(), 0);
+        QCOMPARE(image1->picture().size(), held.size());
+        QVERIFY(image1->picture().cacheKey() != held.cacheKey());
+    } else {
+        QCOMPARE(settings.messages.shown.size(), 1);
+        const QString text = settings.messages.shown.first().text;
+        QVERIFY2(text.contains(QLatin1String("broken.jpg")), qPrintable(text));
+        QVERIFY(image1->picture() == held);
+    }
+
+    const QString page = settings.programFolder() + QStringLiteral("/page.pdf");
+    printer.setOutputFileName(page);
+    const qsizetype messagesBefore = settings.messages.shown.size();
+    print->click();
+    QCOMPARE(settings.messages.shown.size(), messagesBefore);
+    QVERIFY(isPdf(page));
 }
 
 QTEST_MAIN(TestPictureFaults)
