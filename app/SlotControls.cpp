@@ -90,6 +90,14 @@ SlotInputs SlotControls::inputs() const
             cirkel->isChecked(), image->fit(),     image->pictureName()};
 }
 
+SlotInputs SlotControls::shownInputs() const
+{
+    SlotInputs shown = inputs();
+    shown.picture = image->shownPicture();
+    shown.fit = image->shownFit();
+    return shown;
+}
+
 void SlotControls::setInUse(bool inUse)
 {
     combo->setEnabled(inUse);

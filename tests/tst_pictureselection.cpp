@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "app/PageView.h"
 #include "platform/QtPictureLoader.h"
 #include "support/PictureFiles.h"
 #include "support/PictureLoads.h"
@@ -80,8 +81,8 @@ struct HeldWindow
                settings.pictureFits()};
 };
 
-// What the box shows on the screen.
-QImage shown(PictureBox *box)
+// What the box, or the preview's page, shows on the screen.
+QImage shown(QWidget *box)
 {
     return box->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -413,19 +414,24 @@ void TestPictureSelection::printWaitsForWholePicture()
     loader.wholeFails = wholeFails;
     QVERIFY(held.show());
     QPushButton *print = form.findChild<QPushButton *>(button);
+    PrintPreviewWindow *preview = nullptr;
     if (button == QLatin1String("preview")) {
-        PrintPreviewWindow *preview = openPreview(form);
+        preview = openPreview(form);
         QVERIFY(preview);
         QVERIFY(QTest::qWaitForWindowExposed(preview));
         print = namedControl<QPushButton>(*preview, QStringLiteral("Print"));
     }
     QVERIFY(print);
+    const QImage pageBefore = preview ? shown(preview->pageView()) : QImage();
     auto *image2 = form.findChild<PictureBox *>(QStringLiteral("Image2"));
     const QImage placeholder = image2->picture();
     const QImage placeholderShown = shown(image2);
     settings.fileDialog.answers << large;
     QTest::mouseClick(image2, Qt::LeftButton);
     QTRY_VERIFY(shown(image2) != placeholderShown);
+    // The open preview shows the quick look too, as the slot does.
+    if (preview)
+        QTRY_VERIFY(shown(preview->pageView()) != pageBefore);
 
     // Let the decoding go on; no event is handled before the print, so the slot cannot have
     // taken the whole picture in by itself.
