@@ -129,6 +129,8 @@ void Form1::buildMenus()
     QAction *mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
     mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // Ctrl+Q and F1 act in every window of the program, not only while the main window is active.
+    mnuExit->setShortcutContext(Qt::ApplicationShortcut);
     connect(mnuExit, &QAction::triggered, this, &Form1::mnuExit_Click);
 
     QMenu *mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -136,6 +138,7 @@ void Form1::buildMenus()
     QAction *mnuHelpIE = mnuHelp->addAction(QStringLiteral("H&elp"));
     mnuHelpIE->setObjectName(QStringLiteral("mnuHelpIE"));
     mnuHelpIE->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuHelpIE->setShortcutContext(Qt::ApplicationShortcut);
     connect(mnuHelpIE, &QAction::triggered, this, &Form1::mnuHelpIE_Click);
     QAction *mnuAbout = mnuHelp->addAction(QStringLiteral("&About"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));

@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "app/PageView.h"
 #include "core/BrowserLaunch.h"
 #include "support/FakeBrowser.h"
 #include "support/FixedFolder.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(FakeBrowser::Step)
@@ -29,6 +31,8 @@ private slots:
     void everyClickOpensANewBrowser();
     void noBrowserGivesOneMessagePerClick_data();
     void noBrowserGivesOneMessagePerClick();
+    void keysInEveryWindow_data();
+    void keysInEveryWindow();
 
 private:
     static QWidget *aboutWindow();
@@ -229,6 +233,52 @@ void TestBrowserLaunch::noBrowserGivesOneMessagePerClick()
     // The windows go on as before.
     QVERIFY(!settings.preferences().loaded().isVisible());
     QCOMPARE(aboutWindow() != nullptr, action == Action::AboutWebLink);
+}
+
+void TestBrowserLaunch::keysInEveryWindow_data()
+{
+    QTest::addColumn<QString>("opens"); // the menu item that opens the window; empty: the main one
+    QTest::newRow("main window, a size field focused") << QString();
+    QTest::newRow("Preferences") << QStringLiteral("mnuInstallning");
+    QTest::newRow("Printer Calibration") << QStringLiteral("mnuCalibration");
+    QTest::newRow("Print Preview, its page focused") << QStringLiteral("mnuPreview");
+    QTest::newRow("About") << QStringLiteral("mnuAbout");
+}
+
+// F1 opens the help page and Ctrl+Q exits wherever the program has the keyboard.
+void TestBrowserLaunch::keysInEveryWindow()
+{
+    QFETCH(QString, opens);
+
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QWidget *window = &form;
+    QWidget *focused = form.findChild<QWidget *>(QStringLiteral("txtLeftWidth"));
+    if (!opens.isEmpty()) {
+        form.findChild<QAction *>(opens)->trigger();
+        for (QWidget *topLevel : QApplication::topLevelWidgets()) {
+            if (topLevel != &form && topLevel->isVisible() && !qobject_cast<QMenu *>(topLevel))
+                window = topLevel;
+        }
+        QVERIFY(window != &form);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *preview = qobject_cast<PrintPreviewWindow *>(window);
+        focused = preview ? preview->pageView() : window->focusWidget();
+    }
+    QVERIFY(focused);
+    focused->setFocus();
+
+    QTest::keyClick(focused, Qt::Key_F1);
+    QCOMPARE(settings.browser.addresses(),
+             QStringList{QStringLiteral("file://") + settings.programFolder() +
+                         QStringLiteral("/help-en.htm")});
+    QSignalSpy exit(form.findChild<QAction *>(QStringLiteral("mnuExit")), &QAction::triggered);
+    QTest::keyClick(focused, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(exit.size(), 1);
+    window->close();
 }
 
 QTEST_MAIN(TestBrowserLaunch)
