@@ -7,6 +7,7 @@
 #include "support/SettingsFolder.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
@@ -22,7 +23,7 @@ public:
     enum class Action { HelpMenu, MainWebLink, AboutWebLink };
 
 private slots:
-    void helpPageNamesEveryFileMenuItem();
+    void helpPageNamesWhatTheProgramOffers();
     void helpPageAddress_data();
     void helpPageAddress();
     void stepsStopAtTheFirstFailure_data();
@@ -145,8 +146,9 @@ void TestBrowserLaunch::perform(Form1 &form, Action action)
     }
 }
 
-// The help page the program opens tells of every command of the File menu, by its caption.
-void TestBrowserLaunch::helpPageNamesEveryFileMenuItem()
+// The help page the program opens tells of every command of the File menu and of the picture's
+// context menu, by its caption, and of every file name ending the picture loader reads.
+void TestBrowserLaunch::helpPageNamesWhatTheProgramOffers()
 {
     QFile page(QStringLiteral(SLEEVIT_HELP_PAGE));
     QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.errorString()));
@@ -156,15 +158,41 @@ void TestBrowserLaunch::helpPageNamesEveryFileMenuItem()
                settings.pictureFits());
     const auto *file = form.findChild<QMenu *>(QStringLiteral("mnuFile"));
     QVERIFY(file);
-    QStringList captions;
+    QStringList named;
     for (const QAction *item : file->actions()) {
+        if (!item->isSeparator())
+            named << QStringLiteral("File &gt; ") + item->text().remove(QLatin1Char('&'));
+    }
+    QVERIFY2(named.size() >= 4, qPrintable(named.join(u',')));
+
+    auto *image1 = form.findChild<QWidget *>(QStringLiteral("Image1"));
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, image1->rect().center(),
+                                 image1->mapToGlobal(image1->rect().center()));
+    QCoreApplication::sendEvent(image1, &rightClick);
+    auto *pictureMenu = image1->findChild<QMenu *>(QStringLiteral("mnuPictureFit"));
+    QVERIFY(pictureMenu);
+    int menuItems = 0;
+    for (const QAction *item : pictureMenu->actions()) {
         if (item->isSeparator())
             continue;
-        captions << item->text().remove(QLatin1Char('&'));
-        const QString named = QStringLiteral("File &gt; ") + captions.last();
-        QVERIFY2(help.contains(named), qPrintable(named));
+        named << QStringLiteral("<span class=\"ui\">%1</span>")
+                     .arg(item->text().remove(QLatin1Char('&')).toHtmlEscaped());
+        ++menuItems;
     }
-    QVERIFY2(captions.size() >= 4, qPrintable(captions.join(u',')));
+    pictureMenu->close();
+    QVERIFY(menuItems >= 4);
+
+    const QStringList suffixes = settings.pictures.suffixes();
+    QVERIFY2(suffixes.contains(QStringLiteral("JPG")), qPrintable(suffixes.join(u',')));
+    for (const QString &suffix : suffixes)
+        named << QStringLiteral("<code>.%1</code>").arg(suffix.toLower());
+
+    QStringList missing;
+    for (const QString &name : named) {
+        if (!help.contains(name))
+            missing << name;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 void TestBrowserLaunch::addActionRows()
