@@ -13,12 +13,6 @@ const QString PictureFitStore::section = QStringLiteral("Picture fit");
 namespace {
 const QChar separator = QLatin1Char(',');
 
-bool sameKey(const QString &a, const QString &b)
-{
-    // The INI service finds keys regardless of case, so a hand-edited "slota" is the same key.
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // A fraction read back, or the centre when it is not a number.
 double fractionOf(const QString &text)
 {
@@ -71,7 +65,7 @@ QString PictureFitStore::storedValue(CoverSlot slot) const
 {
     for (const IniEntry &entry :
          m_ini.readSection(m_place.readPath(UserTypesFile::fileName), section)) {
-        if (sameKey(entry.key, keyFor(slot)))
+        if (sameIniKey(entry.key, keyFor(slot)))
             return entry.value;
     }
     return QString();
@@ -92,5 +86,5 @@ IniWriteResult PictureFitStore::save(CoverSlot slot, const PictureFit &fit,
 {
     return saveSectionEntry(
         m_ini, m_place, section, keyFor(slot), toIniValue(fit, pictureFile),
-        [&](const QString &storedKey) { return sameKey(storedKey, keyFor(slot)); });
+        [&](const QString &storedKey) { return sameIniKey(storedKey, keyFor(slot)); });
 }

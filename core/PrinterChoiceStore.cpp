@@ -1,5 +1,6 @@
 #include "core/PrinterChoiceStore.h"
 
+#include "core/SectionEntry.h"
 #include "core/UserTypesFile.h"
 #include "services/SettingsPlace.h"
 
@@ -11,12 +12,6 @@ const QString PrinterChoiceStore::section = QStringLiteral("Printer choice");
 namespace {
 const QString printerKey = QStringLiteral("Printer");
 const QString paperKey = QStringLiteral("Paper");
-
-bool sameKey(const QString &a, const QString &b)
-{
-    // The INI service finds keys regardless of case, so a hand-edited "paper" is the same key.
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 } // namespace
 
 PrinterChoiceStore::PrinterChoiceStore(IniProfile &ini, const SettingsPlace &place)
@@ -46,7 +41,8 @@ std::optional<QPageSize> PrinterChoiceStore::paperOf(const QString &text)
     }
     for (int id = 0; id <= int(QPageSize::LastPageSize); ++id) {
         const auto standard = QPageSize::PageSizeId(id);
-        if (id != QPageSize::Custom && sameKey(QPageSize::key(standard), trimmed))
+        if (id != QPageSize::Custom &&
+            QPageSize::key(standard).compare(trimmed, Qt::CaseInsensitive) == 0)
             return QPageSize(standard);
     }
     return std::nullopt;
@@ -57,9 +53,9 @@ PrinterChoice PrinterChoiceStore::find() const
     PrinterChoice choice;
     for (const IniEntry &entry :
          m_ini.readSection(m_place.readPath(UserTypesFile::fileName), section)) {
-        if (sameKey(entry.key, printerKey))
+        if (sameIniKey(entry.key, printerKey))
             choice.printer = entry.value;
-        else if (sameKey(entry.key, paperKey))
+        else if (sameIniKey(entry.key, paperKey))
             choice.paper = paperOf(entry.value);
     }
     return choice;
