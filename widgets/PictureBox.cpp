@@ -94,6 +94,9 @@ void PictureBox::showPreviewOf(const QImage &picture)
 
 void PictureBox::setFit(const PictureFit &fit)
 {
+    // Chosen while a picture loads, the fit is the new picture's, and stays when it has loaded.
+    if (!m_quickLook.isNull())
+        m_fitFile = m_quickLookFile;
     m_fit = fit;
     update();
 }
@@ -158,7 +161,7 @@ void PictureBox::contextMenuEvent(QContextMenuEvent *event)
         event->ignore();
         return;
     }
-    popUpPictureFitMenu(this, m_fit, event->globalPos(), [this](const PictureFit &fit) {
+    popUpPictureFitMenu(this, shownFit(), event->globalPos(), [this](const PictureFit &fit) {
         setFit(fit);
         emit fitChanged(fit);
     });
