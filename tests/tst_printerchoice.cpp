@@ -257,6 +257,15 @@ void TestPrinterChoice::calibrationListPrintsNothing()
     QCOMPARE(showDialog(dialog).printer, misaligned);
 }
 
+namespace {
+// The private daemon's other queue.
+QString otherQueue(const QString &queue)
+{
+    const QString exact = QString::fromLatin1(PrivateCups::queue);
+    return queue == exact ? QString::fromLatin1(PrivateCups::misalignedQueue) : exact;
+}
+} // namespace
+
 void TestPrinterChoice::keptForTheNextRun_data()
 {
     QTest::addColumn<QString>("queue");   // confirmed in the dialog; empty: Print to File
@@ -319,6 +328,9 @@ void TestPrinterChoice::keptForTheNextRun()
     QCOMPARE(printer.printerName(), offered);
     QCOMPARE(int(printer.pageLayout().pageSize().id()), paper);
     QCOMPARE(showDialog(dialog).printer, offered);
+    // A printer picked from the calibration window's list is kept the same way.
+    dialog.selectPrinter(otherQueue(offered));
+    QCOMPARE(store.find().printer, otherQueue(offered));
 
     // A printer that has gone away since: the default printer, on the paper kept.
     QVERIFY(writeFile(windowsSettingsFile + "[Printer choice]\r\nPrinter=gone\r\nPaper=A5\r\n"));
