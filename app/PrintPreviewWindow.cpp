@@ -261,7 +261,11 @@ void PrintPreviewWindow::setZoom(double pixelsPerTwip)
 {
     m_view->setZoom(std::clamp(pixelsPerTwip, minZoom, maxZoom));
     placeSlots();
-    m_zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(100 * m_view->zoom() / realSizeZoom())));
+    const QString figure =
+        QStringLiteral("%1 %").arg(qRound(100 * m_view->zoom() / realSizeZoom()));
+    m_zoomLabel->setText(figure);
+    // Its name says what it is; a screen reader reads the figure from its description.
+    m_zoomLabel->setAccessibleDescription(figure);
 }
 
 bool PrintPreviewWindow::eventFilter(QObject *watched, QEvent *event)
