@@ -129,6 +129,8 @@ void Form1::buildMenus()
     QAction *mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
     mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // Ctrl+Q and F1 act in every window of the program, not only while the main window is active.
+    mnuExit->setShortcutContext(Qt::ApplicationShortcut);
     connect(mnuExit, &QAction::triggered, this, &Form1::mnuExit_Click);
 
     QMenu *mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -136,6 +138,7 @@ void Form1::buildMenus()
     QAction *mnuHelpIE = mnuHelp->addAction(QStringLiteral("H&elp"));
     mnuHelpIE->setObjectName(QStringLiteral("mnuHelpIE"));
     mnuHelpIE->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuHelpIE->setShortcutContext(Qt::ApplicationShortcut);
     connect(mnuHelpIE, &QAction::triggered, this, &Form1::mnuHelpIE_Click);
     QAction *mnuAbout = mnuHelp->addAction(QStringLiteral("&About"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
@@ -152,8 +155,10 @@ void Form1::Form_Load()
     m_catalogue = CoverCatalogue(userNames);
 
     // Each slot's picture fills it as it did when the program last ran.
-    m_slotA.image->setFit(m_pictureFits.find(CoverSlot::A));
-    m_slotB.image->setFit(m_pictureFits.find(CoverSlot::B));
+    m_slotA.image->setKeptFit(m_pictureFits.find(CoverSlot::A),
+                              m_pictureFits.pictureFile(CoverSlot::A));
+    m_slotB.image->setKeptFit(m_pictureFits.find(CoverSlot::B),
+                              m_pictureFits.pictureFile(CoverSlot::B));
 
     m_slotA.combo->addItems(m_catalogue.names(CoverSlot::A));
     m_slotB.combo->addItems(m_catalogue.names(CoverSlot::B));
@@ -170,22 +175,34 @@ void Form1::mnuInstallning_Click()
 
 void Form1::mnuPreview_Click()
 {
-    if (!finishPreviewedEntries())
-        return;
-    m_preview.loaded().showSlots(previewedSlots());
+    // A picture still loading shows as its quick look there, as in its slot, until it has loaded.
+    for (const SlotControls *slot : previewedControls())
+        finishOpenFields(*slot);
+    m_preview.loaded().showSlots(shownSlots());
     m_preview.show();
 }
 
-bool Form1::finishPreviewedEntries()
+QList<const SlotControls *> Form1::previewedControls() const
 {
-    return finishEntries(m_slotA) && (!cmdBothPrint->isEnabled() || finishEntries(m_slotB));
+    QList<const SlotControls *> previewed{&m_slotA};
+    if (cmdBothPrint->isEnabled())
+        previewed.append(&m_slotB);
+    return previewed;
 }
 
 QList<SlotInputs> Form1::previewedSlots() const
 {
-    QList<SlotInputs> shown{m_slotA.inputs()};
-    if (cmdBothPrint->isEnabled())
-        shown.append(m_slotB.inputs());
+    QList<SlotInputs> printed;
+    for (const SlotControls *slot : previewedControls())
+        printed.append(slot->inputs());
+    return printed;
+}
+
+QList<SlotInputs> Form1::shownSlots() const
+{
+    QList<SlotInputs> shown;
+    for (const SlotControls *slot : previewedControls())
+        shown.append(slot->shownInputs());
     return shown;
 }
 
@@ -201,7 +218,7 @@ void Form1::previewFollows()
         [this] {
             m_previewFollowing = false;
             if (m_preview.isLoaded())
-                m_preview.loaded().followSlots(previewedSlots());
+                m_preview.loaded().followSlots(shownSlots());
         },
         Qt::QueuedConnection);
 }
@@ -229,9 +246,14 @@ void Form1::buildEntryLimits()
 
 bool Form1::finishEntries(const SlotControls &slot)
 {
+    finishOpenFields(slot);
+    return m_pictureSelection.finishLoading(slot.image);
+}
+
+void Form1::finishOpenFields(const SlotControls &slot)
+{
     for (QLineEdit *field : slot.entries())
         m_entryLimits.at(field).finishOpenEntry(field);
-    return m_pictureSelection.finishLoading(slot.image);
 }
 
 void Form1::connectHandlers()
@@ -321,7 +343,8 @@ void Form1::openPicture(CoverSlot slot, const QString &path)
 void Form1::keepFit(const SlotControls &slot, const PictureFit &fit)
 {
     const bool a = &slot == &m_slotA;
-    const IniWriteResult saved = m_pictureFits.save(a ? CoverSlot::A : CoverSlot::B, fit);
+    const IniWriteResult saved =
+        m_pictureFits.save(a ? CoverSlot::A : CoverSlot::B, fit, slot.image->fitFile());
     if (saved.ok || m_fitSaveFailed) {
         m_fitSaveFailed = !saved.ok;
         return;
@@ -374,6 +397,19 @@ void Form1::cmdBothPrint_Click()
 {
     if (finishEntries(m_slotA) && finishEntries(m_slotB))
         printSlots({m_slotA.inputs(), m_slotB.inputs()});
+}
+
+void Form1::previewPrint_Click()
+{
+    bool finished = true;
+    for (const SlotControls *slot : previewedControls())
+        finished = finished && finishEntries(*slot);
+    if (finished)
+        printSlots(previewedSlots());
+    // The fields are finished and the pictures whole, or back to the one before when they failed;
+    // the dialog may have changed the printer or its paper: the preview shows what prints next.
+    if (m_preview.isLoaded())
+        m_preview.loaded().followSlots(shownSlots());
 }
 
 void Form1::printSlots(const QList<SlotInputs> &printed)

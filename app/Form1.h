@@ -63,6 +63,8 @@ private:
     // print reads finished numbers and never a quick look. False when that picture failed to
     // load: the user has been told, and the command stops.
     bool finishEntries(const SlotControls &slot);
+    // The whole rule on the fields alone: a picture still loading goes on loading.
+    void finishOpenFields(const SlotControls &slot);
     // txtLeftWidth_Change, txtLeftHeight_Change, txtLeftX_Change, txtLeftY_Change and the same
     // four of txtRight...: the change rules of the field whose text changed.
     void txt_Change(QLineEdit *field);
@@ -80,13 +82,18 @@ private:
     void cmdLeftPrint_Click();
     void cmdRightPrint_Click();
     void cmdBothPrint_Click();
+    // The preview's Print: what the preview shows, as Print (A+B) prints it.
+    void previewPrint_Click();
     void printSlots(const QList<SlotInputs> &printed);
-    // What Print (A+B) would print; with slot B out of use, slot A alone.
+    // The slots Print (A+B) would print; with slot B out of use, slot A alone.
+    QList<const SlotControls *> previewedControls() const;
+    // What Print (A+B) would print.
     QList<SlotInputs> previewedSlots() const;
+    // The same as the slots show it now, a picture still loading as its quick look: for the
+    // preview's screen only, never printed.
+    QList<SlotInputs> shownSlots() const;
     // The open preview is shown the slots again once the change under way has run to the end.
     void previewFollows();
-    // finishEntries() on the slots the preview shows.
-    bool finishPreviewedEntries();
 
     Services m_services;
     LoadOnDemand<frmInstallning> &m_preferences;
@@ -96,15 +103,9 @@ private:
         return new frmAbout(m_services);
     }};
     LoadOnDemand<PrintPreviewWindow> m_preview{[this] {
-        auto *preview =
-            new PrintPreviewWindow(m_services.dlgPrinter, m_services.printer, m_services.messages);
+        auto *preview = new PrintPreviewWindow(m_services.printer);
         connect(preview, &PrintPreviewWindow::fitChanged, this, &Form1::previewFit_Change);
-        connect(preview, &PrintPreviewWindow::aboutToPrint, this, [this] {
-            // A picture that failed to load is told; the print does not go out without it.
-            if (!finishPreviewedEntries())
-                m_preview.loaded().stopPrint();
-            m_preview.loaded().followSlots(previewedSlots());
-        });
+        connect(preview, &PrintPreviewWindow::printRequested, this, &Form1::previewPrint_Click);
         return preview;
     }};
     bool m_previewFollowing = false;

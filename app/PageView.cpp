@@ -82,11 +82,11 @@ void PageView::paintPage(QPainter *painter, double pixelsPerTwip) const
     painter->save();
     painter->fillRect(sheet, Qt::white);
 
-    // The printer draws the page through its calibration, then misplaces it by just that much: on
-    // paper it lands where it was meant, and that is what is shown.
-    const QTransform landing = m_calibration.inverted();
+    // The printer is sent the page through its calibration and misplaces what it is sent by the
+    // calibration's inverse: the two cancel, and on paper the slots land where they were meant.
+    // So the page is shown uncorrected; only the part of the paper the printer reaches moves.
     const QTransform twipsToView = QTransform::fromScale(pixelsPerTwip, pixelsPerTwip);
-    m_page.paint(painter, paper, m_calibration * landing * twipsToView);
+    m_page.paint(painter, paper, twipsToView);
 
     // What the printer cannot reach, shaded over whatever runs into it: its unprintable margins,
     // moved on the paper as the printer misplaces them.

@@ -7,7 +7,6 @@
 #include "widgets/PictureBox.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -154,7 +153,7 @@ QString PictureSelection::take(PictureBox *box, Loading &loading)
             loading.ended = true;
             return quickLook.error;
         }
-        box->showQuickLook(quickLook.picture);
+        box->showQuickLook(quickLook.picture, loading.path);
     }
     if (delivered < 2)
         return QString();
@@ -165,7 +164,7 @@ QString PictureSelection::take(PictureBox *box, Loading &loading)
         box->dropQuickLook();
         return whole.error;
     }
-    box->setPicture(whole.picture, QFileInfo(loading.path).fileName());
+    box->setPicture(whole.picture, loading.path);
     // Only the file opened last is offered, whichever of the two slots loads first.
     if (loading.dropped && loading.number > m_offeredNumber) {
         m_offeredNumber = loading.number;

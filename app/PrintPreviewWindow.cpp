@@ -3,12 +3,10 @@
 #include "app/PageView.h"
 #include "app/PreviewSlot.h"
 #include "core/Length.h"
+#include "core/PageComposition.h"
 #include "core/PageRecorder.h"
-#include "core/PrintJob.h"
 #include "core/SlotOverhang.h"
 #include "core/SlotRendering.h"
-#include "services/MessageBox.h"
-#include "services/PrinterDialog.h"
 #include "services/PrinterService.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/ButtonRow.h"
@@ -35,11 +33,8 @@ constexpr double maxZoom = 1.0;   // about 16 times real size
 
 } // namespace
 
-PrintPreviewWindow::PrintPreviewWindow(PrinterDialog &dialog, PrinterService &printer,
-                                       MessageBox &messages)
-    : m_dialog(dialog)
-    , m_printer(printer)
-    , m_messages(messages)
+PrintPreviewWindow::PrintPreviewWindow(PrinterService &printer)
+    : m_printer(printer)
 {
     setObjectName(QStringLiteral("PrintPreviewWindow"));
     setWindowTitle(QStringLiteral("Print Preview"));
@@ -99,7 +94,7 @@ PrintPreviewWindow::PrintPreviewWindow(PrinterDialog &dialog, PrinterService &pr
     // window itself has been resized or shown.
     m_scroll->viewport()->installEventFilter(this);
 
-    connect(m_printButton, &QPushButton::clicked, this, &PrintPreviewWindow::print);
+    connect(m_printButton, &QPushButton::clicked, this, &PrintPreviewWindow::printRequested);
     connect(fitButton, &QPushButton::clicked, this, &PrintPreviewWindow::fitPage);
     connect(realButton, &QPushButton::clicked, this, &PrintPreviewWindow::realSize);
     connect(inButton, &QPushButton::clicked, this, [this] { zoomBy(zoomStep); });
@@ -231,9 +226,15 @@ void PrintPreviewWindow::fitPage()
 double PrintPreviewWindow::realSizeZoomOn(double physicalDpi, double pixelRatio, double logicalDpi)
 {
     // Window coordinates count logical pixels; the screen's physical size tells how many a real
-    // inch holds. A virtual or headless screen may report no size, and so no or an endless dpi.
+    // inch holds. A virtual or headless screen may report no size, and so no or an endless dpi,
+    // or a stand-in of one millimetre per pixel (25.4 dpi, as Weston's headless and remote
+    // outputs do): no screen read at a desk is that coarse, not even a television.
+    constexpr double coarsestScreenDpi = 30;
+    constexpr double finestScreenDpi = 1200;
     const double dpi = physicalDpi / pixelRatio;
-    return Length::fromTwips(1).deviceUnits(std::isfinite(dpi) && dpi > 0 ? dpi : logicalDpi);
+    const bool told = std::isfinite(physicalDpi) && physicalDpi >= coarsestScreenDpi &&
+                      physicalDpi <= finestScreenDpi;
+    return Length::fromTwips(1).deviceUnits(told ? dpi : logicalDpi);
 }
 
 double PrintPreviewWindow::realSizeZoom() const
@@ -260,23 +261,11 @@ void PrintPreviewWindow::setZoom(double pixelsPerTwip)
 {
     m_view->setZoom(std::clamp(pixelsPerTwip, minZoom, maxZoom));
     placeSlots();
-    m_zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(100 * m_view->zoom() / realSizeZoom())));
-}
-
-void PrintPreviewWindow::print()
-{
-    // The main window finishes its entries and hands over the slots as they then are.
-    m_printStopped = false;
-    emit aboutToPrint();
-    if (m_printStopped || !m_printButton->isEnabled())
-        return;
-    {
-        // As in the main window: the dialog and the messages lift it while they wait.
-        const BusyCursor busy;
-        PrintJob(m_dialog, m_printer, m_messages).run(m_slots);
-    }
-    // The dialog may have changed the printer or the paper: show what the next print would be.
-    refresh();
+    const QString figure =
+        QStringLiteral("%1 %").arg(qRound(100 * m_view->zoom() / realSizeZoom()));
+    m_zoomLabel->setText(figure);
+    // Its name says what it is; a screen reader reads the figure from its description.
+    m_zoomLabel->setAccessibleDescription(figure);
 }
 
 bool PrintPreviewWindow::eventFilter(QObject *watched, QEvent *event)

@@ -3,10 +3,8 @@
 #include "core/SlotInputs.h"
 #include "widgets/WindowLife.h"
 
-class MessageBox;
 class PageView;
 class PreviewSlot;
-class PrinterDialog;
 class PrinterService;
 class QLabel;
 class QPushButton;
@@ -16,14 +14,15 @@ class QScrollArea;
 // on its paper, with what it cannot reach shaded and, when it is calibrated, as its calibration
 // says it lands. What of a slot will be cut off, by the paper's edge or the printer's margins, is
 // outlined and told in a line per slot; the page is printed as drawn all the same. The main window
-// hands it every change while it is open. Zoom, and a Print button that prints exactly what is
-// shown. The pictures are shown from screen-sized copies; Print uses the full pictures. Each
-// slot's picture fit can be chosen on the page, and a filled picture moved there.
+// hands it every change while it is open, a picture still loading as its quick look. Zoom, and a
+// Print button that asks the main window to print what is shown, as Print (A+B) does, from the
+// full pictures: the preview itself prints nothing. The pictures are shown from screen-sized
+// copies. Each slot's picture fit can be chosen on the page, and a filled picture moved there.
 class PrintPreviewWindow : public LoadableWindow
 {
     Q_OBJECT
 public:
-    PrintPreviewWindow(PrinterDialog &dialog, PrinterService &printer, MessageBox &messages);
+    explicit PrintPreviewWindow(PrinterService &printer);
 
     // Shows these slots (slot A, then slot B when it is in use), as the print command would draw
     // them, and fits the page to the window.
@@ -31,12 +30,9 @@ public:
     // The slots as they are now, shown at the zoom the user has.
     void followSlots(const QList<SlotInputs> &printSlots);
 
-    // Called from aboutToPrint(): the print that was about to start does not, as a picture it
-    // waited for could not be loaded.
-    void stopPrint() { m_printStopped = true; }
-
     // The zoom at which the page on a screen of that physical resolution is as large as on
-    // paper; a screen that tells no size of its own is taken at its logical resolution.
+    // paper; a screen that tells no size of its own, or one no screen has, is taken at its
+    // logical resolution.
     static double realSizeZoomOn(double physicalDpi, double pixelRatio, double logicalDpi);
 
     PageView *pageView() const { return m_view; }
@@ -47,8 +43,8 @@ public:
 signals:
     // The slot shown at that index has a new fit.
     void fitChanged(int index, const PictureFit &fit);
-    // Print was pressed: the slots handed over next, before anything is printed, are printed.
-    void aboutToPrint();
+    // Print was pressed: the page shown is to be printed.
+    void printRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -66,20 +62,16 @@ private:
     void realSize();
     void zoomBy(double factor);
     void setZoom(double pixelsPerTwip);
-    void print();
     void placeSlots();
     void setFit(int index, const PictureFit &fit);
 
-    PrinterDialog &m_dialog;
     PrinterService &m_printer;
-    MessageBox &m_messages;
     QList<SlotInputs> m_slots;
     QList<SlotInputs> m_screenSlots;
     // Where the slots lie on the page, when all of them could be measured.
     QList<SlotGeometry> m_geometries;
     QList<PreviewSlot *> m_slotViews;
     bool m_fitting = true;
-    bool m_printStopped = false;
 
     QLabel *m_paperLabel = nullptr;
     QLabel *m_message = nullptr;

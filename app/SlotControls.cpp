@@ -29,7 +29,9 @@ SlotControls SlotControls::build(const Form1Layout::SlotLayout &s, QWidget *clie
     c.openTitle = name(s.openTitle);
 
     c.image = place(new PictureBox(client), name(s.names.image), s.image);
-    c.image->setPicture(QImage(QStringLiteral(":/placeholder.jpg")));
+    // Drawn at print resolution, so that an empty slot prints sharply; decoded once for both.
+    static const QImage placeholder(QStringLiteral(":/placeholder.jpg"));
+    c.image->setPicture(placeholder);
     c.image->setTakesFileDrops(true);
     c.image->setOffersFit(true);
     c.image->setAccessibleName(
@@ -88,6 +90,14 @@ SlotInputs SlotControls::inputs() const
     return {width->text(),       height->text(),   x->text(),
             y->text(),           image->picture(), ram->isChecked(),
             cirkel->isChecked(), image->fit(),     image->pictureName()};
+}
+
+SlotInputs SlotControls::shownInputs() const
+{
+    SlotInputs shown = inputs();
+    shown.picture = image->shownPicture();
+    shown.fit = image->shownFit();
+    return shown;
 }
 
 void SlotControls::setInUse(bool inUse)

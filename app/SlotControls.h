@@ -32,6 +32,9 @@ struct SlotControls
     SlotFields fields() const { return {width, height, x, y, ram, cirkel}; }
     // What a print command prints of this slot now.
     SlotInputs inputs() const;
+    // What the slot shows now: as inputs(), but a picture still loading as its quick look, placed
+    // as it will be. For a screen only: nothing prints it.
+    SlotInputs shownInputs() const;
     // The slot's controls in or out of reach; their values stay as they are.
     void setInUse(bool inUse);
 

@@ -14,7 +14,6 @@
 #include "core/PageComposition.h"
 #include "platform/QtMessageBox.h"
 #include "platform/QtPictureLoader.h"
-#include "platform/QtPrinterDialog.h"
 #include "platform/QtPrinterService.h"
 #include "services/FileOpenDialog.h"
 #include "widgets/PictureBox.h"
@@ -134,9 +133,7 @@ int preview(const QStringList &picturePaths)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::A4));
     QtPrinterService service(printer);
-    QtPrinterDialog dialog(printer);
-    QtMessageBox messages;
-    PrintPreviewWindow window(dialog, service, messages);
+    PrintPreviewWindow window(service);
 
     QElapsedTimer clock;
     clock.start();

@@ -4,18 +4,14 @@
 #include "core/UserTypesFile.h"
 #include "services/SettingsPlace.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 const QString PictureFitStore::section = QStringLiteral("Picture fit");
 
 namespace {
 const QChar separator = QLatin1Char(',');
-
-bool sameKey(const QString &a, const QString &b)
-{
-    // The INI service finds keys regardless of case, so a hand-edited "slota" is the same key.
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // A fraction read back, or the centre when it is not a number.
 double fractionOf(const QString &text)
@@ -36,18 +32,21 @@ QString PictureFitStore::keyFor(CoverSlot slot)
     return slot == CoverSlot::A ? QStringLiteral("SlotA") : QStringLiteral("SlotB");
 }
 
-QString PictureFitStore::toIniValue(const PictureFit &fit)
+QString PictureFitStore::toIniValue(const PictureFit &fit, const QString &pictureFile)
 {
     // Numbers in the C locale's form: the file is not typed by the user, and a decimal comma
-    // would clash with the separator.
-    return QStringList{PictureFit::caption(fit.mode), QString::number(fit.placement.x(), 'g', 10),
-                       QString::number(fit.placement.y(), 'g', 10)}
-        .join(separator);
+    // would clash with the separator. The picture file goes last, as it may hold the separator.
+    QStringList parts{PictureFit::caption(fit.mode), QString::number(fit.placement.x(), 'g', 10),
+                      QString::number(fit.placement.y(), 'g', 10)};
+    if (!pictureFile.isEmpty())
+        parts << pictureFile;
+    return parts.join(separator);
 }
 
 PictureFit PictureFitStore::fromIniValue(const QString &value)
 {
-    const QStringList parts = value.split(separator);
+    const QStringList parts =
+        (pictureFileOf(value).isEmpty() ? value : value.section(separator, 0, 2)).split(separator);
     PictureFit fit;
     fit.mode = PictureFit::modeOf(parts.value(0).trimmed()).value_or(PictureFit::Mode::Stretch);
     if (parts.size() == 3)
@@ -55,19 +54,37 @@ PictureFit PictureFitStore::fromIniValue(const QString &value)
     return fit;
 }
 
-PictureFit PictureFitStore::find(CoverSlot slot) const
+QString PictureFitStore::pictureFileOf(const QString &value)
+{
+    // Only a full path: a placement typed with decimal commas has more parts, none of them one.
+    const QString file = value.section(separator, 3);
+    return QDir::isAbsolutePath(file) ? file : QString();
+}
+
+QString PictureFitStore::storedValue(CoverSlot slot) const
 {
     for (const IniEntry &entry :
          m_ini.readSection(m_place.readPath(UserTypesFile::fileName), section)) {
-        if (sameKey(entry.key, keyFor(slot)))
-            return fromIniValue(entry.value);
+        if (sameIniKey(entry.key, keyFor(slot)))
+            return entry.value;
     }
-    return {};
+    return QString();
 }
 
-IniWriteResult PictureFitStore::save(CoverSlot slot, const PictureFit &fit)
+PictureFit PictureFitStore::find(CoverSlot slot) const
+{
+    return fromIniValue(storedValue(slot));
+}
+
+QString PictureFitStore::pictureFile(CoverSlot slot) const
+{
+    return pictureFileOf(storedValue(slot));
+}
+
+IniWriteResult PictureFitStore::save(CoverSlot slot, const PictureFit &fit,
+                                     const QString &pictureFile)
 {
     return saveSectionEntry(
-        m_ini, m_place, section, keyFor(slot), toIniValue(fit),
-        [&](const QString &storedKey) { return sameKey(storedKey, keyFor(slot)); });
+        m_ini, m_place, section, keyFor(slot), toIniValue(fit, pictureFile),
+        [&](const QString &storedKey) { return sameIniKey(storedKey, keyFor(slot)); });
 }

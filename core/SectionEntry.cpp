@@ -3,6 +3,11 @@
 #include "core/UserTypesFile.h"
 #include "services/SettingsPlace.h"
 
+bool sameIniKey(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 IniWriteResult saveSectionEntry(IniProfile &ini, const SettingsPlace &place, const QString &section,
                                 const QString &key, const QString &value,
                                 const std::function<bool(const QString &storedKey)> &isThisKey)

@@ -5,6 +5,10 @@
 
 class SettingsPlace;
 
+// Whether two keys of the settings file are the same key: the INI service finds keys regardless
+// of case, so a hand-edited "slota" is "SlotA".
+bool sameIniKey(const QString &a, const QString &b);
+
 // Saves one entry of a section of the settings file that holds one key per thing (a printer, a
 // slot). The section is replaced through the INI service, so every byte outside it stays; the
 // section's other entries keep their order and this one goes last. isThisKey tells the entry's

@@ -2,6 +2,7 @@
 #include "core/CalibrationStore.h"
 #include "core/CommandLine.h"
 #include "core/PictureFitStore.h"
+#include "core/PrinterChoiceStore.h"
 #include "platform/DesktopBrowser.h"
 #include "platform/DetachedProcessStarter.h"
 #include "platform/ExecutableFolder.h"
@@ -116,7 +117,9 @@ int main(int argc, char *argv[])
     printer.setPageSize(QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem
                                       ? QPageSize::Letter
                                       : QPageSize::A4));
-    QtPrinterDialog dlgPrinter(printer);
+    // The printer and paper confirmed in the last run, when it has kept them.
+    PrinterChoiceStore printerChoices(ini, settingsPlace);
+    QtPrinterDialog dlgPrinter(printer, &printerChoices);
     CalibrationStore calibrations(ini, settingsPlace);
     QtPrinterService printerService(printer, &calibrations);
     const Services services{messages,        folder,   browser,    registry,      processes,

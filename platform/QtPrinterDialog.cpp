@@ -1,5 +1,6 @@
 #include "platform/QtPrinterDialog.h"
 
+#include "core/PrinterChoiceStore.h"
 #include "platform/BusyCursorLifted.h"
 
 #include <QApplication>
@@ -110,9 +111,29 @@ private:
 };
 } // namespace
 
-QtPrinterDialog::QtPrinterDialog(QPrinter &printer)
+QtPrinterDialog::QtPrinterDialog(QPrinter &printer, PrinterChoiceStore *choices)
     : m_printer(printer)
-{}
+    , m_choices(choices)
+{
+    if (!m_choices)
+        return;
+    const PrinterChoice kept = m_choices->find();
+    if (!kept.printer.isEmpty() && !QPrinterInfo::printerInfo(kept.printer).isNull())
+        m_printer.setPrinterName(kept.printer);
+    if (kept.paper)
+        m_printer.setPageSize(*kept.paper);
+}
+
+void QtPrinterDialog::keepChoice()
+{
+    if (!m_choices)
+        return;
+    const bool toFile = m_printer.outputFormat() == QPrinter::PdfFormat;
+    // Not being offered the printer again next time is no loss worth a message after a print
+    // that went well; a settings file that cannot be written is told when Preferences saves.
+    m_choices->save(
+        {toFile ? QString() : m_printer.printerName(), m_printer.pageLayout().pageSize()});
+}
 
 bool QtPrinterDialog::showPrinter()
 {
@@ -123,8 +144,10 @@ bool QtPrinterDialog::showPrinter()
     confirmed.watch(dialog);
     const BusyCursorLifted waitingForUser;
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (accepted)
+    if (accepted) {
         confirmed.keepConfirmedPaper();
+        keepChoice();
+    }
     return accepted || !m_cancelError;
 }
 
@@ -138,4 +161,5 @@ void QtPrinterDialog::selectPrinter(const QString &name)
     m_printer.setOutputFileName(QString());
     m_printer.setOutputFormat(QPrinter::NativeFormat);
     m_printer.setPrinterName(name);
+    keepChoice();
 }

@@ -4,7 +4,7 @@
 # fixed seeds, so a rerun gives the same pictures.
 #
 #   background.jpg   600 x 602  light grey paper texture behind all windows
-#   placeholder.jpg  342 x 342  shown in an empty slot and printed in its place
+#   placeholder.jpg 1710 x 1710 shown in an empty slot and printed in its place
 #   icon.png          32 x 32   window icon (disc with its sleeve)
 #   icon-256.png     256 x 256  the same design for the desktop entry
 #   icon-N.png        N x N     the desktop entry's icon at 16, 22, 24, 48, 64 and 128
@@ -102,14 +102,24 @@ convert globe-flat.png globe-mask.png -alpha off -compose copy_opacity -composit
     -strip "$out/weblink.gif"
 
 # --- placeholder.jpg: logo and the hint to click --------------------------------
+# The 342 x 342 design drawn five times as large, so that an empty slot prints as sharply as a
+# photo (some 360 pixels per inch on a 12 cm cover); the slot shows it scaled down.
+placeholderArt() {
+    local s=$1 o=$2
+    convert -size $((342 * s))x$((342 * s)) gradient:'#fbfcfe'-'#dfe6ee' \
+        -fill none -stroke '#9fb2c6' -strokewidth $((3 * s)) \
+        -draw "stroke-dasharray $((12 * s)) $((8 * s)) roundrectangle $((9 * s)),$((9 * s)) $((332 * s)),$((332 * s)) $((18 * s)),$((18 * s))" \
+        \( icon-big.png -filter Lanczos -resize $((150 * s))x$((150 * s)) \) \
+        -geometry +$((96 * s))+$((92 * s)) -compose over -composite \
+        -stroke none -gravity north -font "$fontBold" -pointsize $((62 * s)) -fill "$navy" \
+        -annotate +0+$((18 * s)) 'Sleevit' \
+        -gravity south -font "$fontBold" -pointsize $((26 * s)) -fill '#23313f' \
+        -annotate +0+$((54 * s)) 'Click here' \
+        -font "$font" -pointsize $((23 * s)) -annotate +0+$((24 * s)) 'to load a picture' \
+        -strip -quality 93 "$o"
+}
 iconArt icon-big.png 10
-convert -size 342x342 gradient:'#fbfcfe'-'#dfe6ee' \
-    -fill none -stroke '#9fb2c6' -strokewidth 3 -draw "stroke-dasharray 12 8 roundrectangle 9,9 332,332 18,18" \
-    \( icon-big.png -filter Lanczos -resize 150x150 \) -geometry +96+92 -compose over -composite \
-    -stroke none -gravity north -font "$fontBold" -pointsize 62 -fill "$navy" -annotate +0+18 'Sleevit' \
-    -gravity south -font "$fontBold" -pointsize 26 -fill '#23313f' -annotate +0+54 'Click here' \
-    -font "$font" -pointsize 23 -annotate +0+24 'to load a picture' \
-    -strip -quality 93 "$out/placeholder.jpg"
+placeholderArt 5 "$out/placeholder.jpg"
 
 # --- logo.jpg: badge for the About window ----------------------------------------
 convert -size 120x59 gradient:'#ffffff'-'#e3e9f0' \

@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "app/PageView.h"
 #include "core/BrowserLaunch.h"
 #include "support/FakeBrowser.h"
 #include "support/FixedFolder.h"
@@ -6,8 +7,10 @@
 #include "support/SettingsFolder.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(FakeBrowser::Step)
@@ -20,7 +23,7 @@ public:
     enum class Action { HelpMenu, MainWebLink, AboutWebLink };
 
 private slots:
-    void helpPageNamesEveryFileMenuItem();
+    void helpPageNamesWhatTheProgramOffers();
     void helpPageAddress_data();
     void helpPageAddress();
     void stepsStopAtTheFirstFailure_data();
@@ -29,6 +32,8 @@ private slots:
     void everyClickOpensANewBrowser();
     void noBrowserGivesOneMessagePerClick_data();
     void noBrowserGivesOneMessagePerClick();
+    void keysInEveryWindow_data();
+    void keysInEveryWindow();
 
 private:
     static QWidget *aboutWindow();
@@ -141,8 +146,9 @@ void TestBrowserLaunch::perform(Form1 &form, Action action)
     }
 }
 
-// The help page the program opens tells of every command of the File menu, by its caption.
-void TestBrowserLaunch::helpPageNamesEveryFileMenuItem()
+// The help page the program opens tells of every command of the File menu and of the picture's
+// context menu, by its caption, and of every file name ending the picture loader reads.
+void TestBrowserLaunch::helpPageNamesWhatTheProgramOffers()
 {
     QFile page(QStringLiteral(SLEEVIT_HELP_PAGE));
     QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.errorString()));
@@ -152,15 +158,41 @@ void TestBrowserLaunch::helpPageNamesEveryFileMenuItem()
                settings.pictureFits());
     const auto *file = form.findChild<QMenu *>(QStringLiteral("mnuFile"));
     QVERIFY(file);
-    QStringList captions;
+    QStringList named;
     for (const QAction *item : file->actions()) {
+        if (!item->isSeparator())
+            named << QStringLiteral("File &gt; ") + item->text().remove(QLatin1Char('&'));
+    }
+    QVERIFY2(named.size() >= 4, qPrintable(named.join(u',')));
+
+    auto *image1 = form.findChild<QWidget *>(QStringLiteral("Image1"));
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, image1->rect().center(),
+                                 image1->mapToGlobal(image1->rect().center()));
+    QCoreApplication::sendEvent(image1, &rightClick);
+    auto *pictureMenu = image1->findChild<QMenu *>(QStringLiteral("mnuPictureFit"));
+    QVERIFY(pictureMenu);
+    int menuItems = 0;
+    for (const QAction *item : pictureMenu->actions()) {
         if (item->isSeparator())
             continue;
-        captions << item->text().remove(QLatin1Char('&'));
-        const QString named = QStringLiteral("File &gt; ") + captions.last();
-        QVERIFY2(help.contains(named), qPrintable(named));
+        named << QStringLiteral("<span class=\"ui\">%1</span>")
+                     .arg(item->text().remove(QLatin1Char('&')).toHtmlEscaped());
+        ++menuItems;
     }
-    QVERIFY2(captions.size() >= 4, qPrintable(captions.join(u',')));
+    pictureMenu->close();
+    QVERIFY(menuItems >= 4);
+
+    const QStringList suffixes = settings.pictures.suffixes();
+    QVERIFY2(suffixes.contains(QStringLiteral("JPG")), qPrintable(suffixes.join(u',')));
+    for (const QString &suffix : suffixes)
+        named << QStringLiteral("<code>.%1</code>").arg(suffix.toLower());
+
+    QStringList missing;
+    for (const QString &name : named) {
+        if (!help.contains(name))
+            missing << name;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 void TestBrowserLaunch::addActionRows()
@@ -229,6 +261,52 @@ void TestBrowserLaunch::noBrowserGivesOneMessagePerClick()
     // The windows go on as before.
     QVERIFY(!settings.preferences().loaded().isVisible());
     QCOMPARE(aboutWindow() != nullptr, action == Action::AboutWebLink);
+}
+
+void TestBrowserLaunch::keysInEveryWindow_data()
+{
+    QTest::addColumn<QString>("opens"); // the menu item that opens the window; empty: the main one
+    QTest::newRow("main window, a size field focused") << QString();
+    QTest::newRow("Preferences") << QStringLiteral("mnuInstallning");
+    QTest::newRow("Printer Calibration") << QStringLiteral("mnuCalibration");
+    QTest::newRow("Print Preview, its page focused") << QStringLiteral("mnuPreview");
+    QTest::newRow("About") << QStringLiteral("mnuAbout");
+}
+
+// F1 opens the help page and Ctrl+Q exits wherever the program has the keyboard.
+void TestBrowserLaunch::keysInEveryWindow()
+{
+    QFETCH(QString, opens);
+
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QWidget *window = &form;
+    QWidget *focused = form.findChild<QWidget *>(QStringLiteral("txtLeftWidth"));
+    if (!opens.isEmpty()) {
+        form.findChild<QAction *>(opens)->trigger();
+        for (QWidget *topLevel : QApplication::topLevelWidgets()) {
+            if (topLevel != &form && topLevel->isVisible() && !qobject_cast<QMenu *>(topLevel))
+                window = topLevel;
+        }
+        QVERIFY(window != &form);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *preview = qobject_cast<PrintPreviewWindow *>(window);
+        focused = preview ? preview->pageView() : window->focusWidget();
+    }
+    QVERIFY(focused);
+    focused->setFocus();
+
+    QTest::keyClick(focused, Qt::Key_F1);
+    QCOMPARE(settings.browser.addresses(),
+             QStringList{QStringLiteral("file://") + settings.programFolder() +
+                         QStringLiteral("/help-en.htm")});
+    QSignalSpy exit(form.findChild<QAction *>(QStringLiteral("mnuExit")), &QAction::triggered);
+    QTest::keyClick(focused, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(exit.size(), 1);
+    window->close();
 }
 
 QTEST_MAIN(TestBrowserLaunch)

@@ -217,25 +217,40 @@ void TestPictureFit::iniValue_data()
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<QPointF>("placement");
     QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("pictureFile"); // the picture the fit was chosen for
 
     QTest::newRow("filled and moved")
-        << "Fill,0.475,0.5" << Mode::Fill << QPointF(0.475, 0.5) << "Fill,0.475,0.5";
-    QTest::newRow("fitted") << "Fit,0.5,0.5" << Mode::Fit << QPointF(0.5, 0.5) << "Fit,0.5,0.5";
+        << "Fill,0.475,0.5" << Mode::Fill << QPointF(0.475, 0.5) << "Fill,0.475,0.5"
+        << "";
+    QTest::newRow("fitted") << "Fit,0.5,0.5" << Mode::Fit << QPointF(0.5, 0.5) << "Fit,0.5,0.5"
+                            << "";
     QTest::newRow("stretched keeps its placement for a later Fill")
-        << "Stretch,0,1" << Mode::Stretch << QPointF(0, 1) << "Stretch,0,1";
+        << "Stretch,0,1" << Mode::Stretch << QPointF(0, 1) << "Stretch,0,1"
+        << "";
     QTest::newRow("blanks around the parts")
-        << " Fill , 0.25 , 0.75 " << Mode::Fill << QPointF(0.25, 0.75) << "Fill,0.25,0.75";
+        << " Fill , 0.25 , 0.75 " << Mode::Fill << QPointF(0.25, 0.75) << "Fill,0.25,0.75"
+        << "";
     QTest::newRow("mode alone: centred")
-        << "Fill" << Mode::Fill << PictureFit::centred << "Fill,0.5,0.5";
+        << "Fill" << Mode::Fill << PictureFit::centred << "Fill,0.5,0.5"
+        << "";
     QTest::newRow("unknown mode: stretched")
-        << "Zoom,0.1,0.2" << Mode::Stretch << QPointF(0.1, 0.2) << "Stretch,0.1,0.2";
+        << "Zoom,0.1,0.2" << Mode::Stretch << QPointF(0.1, 0.2) << "Stretch,0.1,0.2"
+        << "";
     QTest::newRow("placement not a number: centred")
-        << "Fill,left,0.2" << Mode::Fill << QPointF(0.5, 0.2) << "Fill,0.5,0.2";
+        << "Fill,left,0.2" << Mode::Fill << QPointF(0.5, 0.2) << "Fill,0.5,0.2"
+        << "";
     QTest::newRow("placement beyond the edges: on them")
-        << "Fill,-3,7" << Mode::Fill << QPointF(0, 1) << "Fill,0,1";
+        << "Fill,-3,7" << Mode::Fill << QPointF(0, 1) << "Fill,0,1"
+        << "";
     QTest::newRow("decimal comma splits the value: centred")
-        << "Fill,0,25,0,5" << Mode::Fill << PictureFit::centred << "Fill,0.5,0.5";
-    QTest::newRow("empty") << "" << Mode::Stretch << PictureFit::centred << "Stretch,0.5,0.5";
+        << "Fill,0,25,0,5" << Mode::Fill << PictureFit::centred << "Fill,0.5,0.5"
+        << "";
+    QTest::newRow("with the picture it was chosen for")
+        << "Fill,0.2,0.5,/home/me/a, b.jpg" << Mode::Fill << QPointF(0.2, 0.5)
+        << "Fill,0.2,0.5,/home/me/a, b.jpg"
+        << "/home/me/a, b.jpg";
+    QTest::newRow("empty") << "" << Mode::Stretch << PictureFit::centred << "Stretch,0.5,0.5"
+                           << "";
 }
 
 void TestPictureFit::iniValue()
@@ -244,11 +259,13 @@ void TestPictureFit::iniValue()
     QFETCH(Mode, mode);
     QFETCH(QPointF, placement);
     QFETCH(QString, written);
+    QFETCH(QString, pictureFile);
 
     const PictureFit fit = PictureFitStore::fromIniValue(value);
     QCOMPARE(fit.mode, mode);
     QVERIFY(near(fit.placement, placement));
-    QCOMPARE(PictureFitStore::toIniValue(fit), written);
+    QCOMPARE(PictureFitStore::pictureFileOf(value), pictureFile);
+    QCOMPARE(PictureFitStore::toIniValue(fit, pictureFile), written);
     QCOMPARE(PictureFitStore::fromIniValue(written), fit);
 }
 

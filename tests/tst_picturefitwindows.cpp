@@ -119,6 +119,7 @@ private slots:
     void previewArrowKeys();
     void previewDragStopsAtTheEdges();
     void mainWindowKeepsTheFit();
+    void newPictureCentres_data();
     void newPictureCentres();
     void restoredAtStart();
     void pictureBoxShowsThePage_data();
@@ -221,7 +222,7 @@ void TestPictureFitWindows::previewArrowKeys()
     QFETCH(QPointF, placement);
 
     SettingsFolder settings;
-    PrintPreviewWindow preview(settings.dlgPrinter, settings.printer, settings.messages);
+    PrintPreviewWindow preview(settings.printer);
     preview.showSlots({frontInsert({mode, PictureFit::centred})});
     QSignalSpy changed(&preview, &PrintPreviewWindow::fitChanged);
     PreviewSlot *slotView = preview.slotView(0);
@@ -244,7 +245,7 @@ void TestPictureFitWindows::previewArrowKeys()
 void TestPictureFitWindows::previewDragStopsAtTheEdges()
 {
     SettingsFolder settings;
-    PrintPreviewWindow preview(settings.dlgPrinter, settings.printer, settings.messages);
+    PrintPreviewWindow preview(settings.printer);
     preview.resize(800, 1000);
     preview.showSlots({frontInsert({Mode::Fill, PictureFit::centred})});
     preview.show();
@@ -301,25 +302,60 @@ void TestPictureFitWindows::mainWindowKeepsTheFit()
     preview->close();
 }
 
+void TestPictureFitWindows::newPictureCentres_data()
+{
+    QTest::addColumn<QString>("keptFor"); // the picture file the kept fit was chosen for
+    QTest::addColumn<bool>("kept");       // the placement survives choosing photo.png
+
+    QTest::newRow("a different picture") << "other.png" << false;
+    QTest::newRow("a fit kept without its picture") << "" << false;
+    QTest::newRow("the same picture as in the last run") << "photo.png" << true;
+}
+
+// A different picture is centred in its slot; the picture whose crop was kept from the last run,
+// chosen again, keeps it, and so does a picture chosen again in the same run.
 void TestPictureFitWindows::newPictureCentres()
 {
+    QFETCH(QString, keptFor);
+    QFETCH(bool, kept);
+
     QTemporaryDir pictures;
     const QString photo = pictures.filePath(QStringLiteral("photo.png"));
     QVERIFY(
         PictureFiles::write(photo, PictureFiles::encoded(PictureFiles::photoWithSquare(), "PNG")));
     SettingsFolder settings;
-    QVERIFY(settings.pictureFits().save(CoverSlot::B, {Mode::Fill, QPointF(0, 1)}).ok);
+    const PictureFit corner{Mode::Fill, QPointF(0, 1)};
+    QVERIFY(
+        settings.pictureFits()
+            .save(CoverSlot::B, corner, keptFor.isEmpty() ? keptFor : pictures.filePath(keptFor))
+            .ok);
     Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
                settings.pictureFits());
     auto *image2 = form.findChild<PictureBox *>(QStringLiteral("Image2"));
-    QCOMPARE(image2->fit(), (PictureFit{Mode::Fill, QPointF(0, 1)}));
+    QCOMPARE(image2->fit(), corner);
 
     settings.fileDialog.answers << photo;
     QTest::mouseClick(image2, Qt::LeftButton);
     finishPictureLoads();
     QCOMPARE(image2->picture().size(), QSize(800, 600));
-    QCOMPARE(image2->fit(), (PictureFit{Mode::Fill, PictureFit::centred}));
-    QCOMPARE(settings.pictureFits().find(CoverSlot::B), image2->fit());
+    const PictureFit expected = kept ? corner : PictureFit{Mode::Fill, PictureFit::centred};
+    QCOMPARE(image2->fit(), expected);
+    QCOMPARE(settings.pictureFits().find(CoverSlot::B), expected);
+
+    // Moved in this run, the same picture chosen again keeps the place too, and it is kept for
+    // the next run with the picture it was chosen for.
+    PrintPreviewWindow *preview = openPreview(form);
+    QVERIFY(preview);
+    QTest::keyClick(preview->slotView(1), Qt::Key_Left);
+    const PictureFit moved = image2->fit();
+    QVERIFY(moved != expected);
+    preview->unload();
+    settings.fileDialog.answers << photo;
+    QTest::mouseClick(image2, Qt::LeftButton);
+    finishPictureLoads();
+    QCOMPARE(image2->fit(), moved);
+    QVERIFY(near(settings.pictureFits().find(CoverSlot::B).placement, moved.placement));
+    QCOMPARE(settings.pictureFits().pictureFile(CoverSlot::B), photo);
 }
 
 void TestPictureFitWindows::restoredAtStart()

@@ -1,4 +1,6 @@
 #include "app/Form1.h"
+#include "app/PageView.h"
+#include "app/PreviewSlot.h"
 #include "platform/QtPictureLoader.h"
 #include "support/PictureFiles.h"
 #include "support/PictureLoads.h"
@@ -80,8 +82,8 @@ struct HeldWindow
                settings.pictureFits()};
 };
 
-// What the box shows on the screen.
-QImage shown(PictureBox *box)
+// What the box, or the preview's page, shows on the screen.
+QImage shown(QWidget *box)
 {
     return box->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -105,6 +107,7 @@ private slots:
     void printWaitsForWholePicture_data();
     void printWaitsForWholePicture();
     void secondChoiceWins();
+    void cropChosenWhileLoading();
     void fileOpenedLastIsOffered();
 
 private:
@@ -413,19 +416,24 @@ void TestPictureSelection::printWaitsForWholePicture()
     loader.wholeFails = wholeFails;
     QVERIFY(held.show());
     QPushButton *print = form.findChild<QPushButton *>(button);
+    PrintPreviewWindow *preview = nullptr;
     if (button == QLatin1String("preview")) {
-        PrintPreviewWindow *preview = openPreview(form);
+        preview = openPreview(form);
         QVERIFY(preview);
         QVERIFY(QTest::qWaitForWindowExposed(preview));
         print = namedControl<QPushButton>(*preview, QStringLiteral("Print"));
     }
     QVERIFY(print);
+    const QImage pageBefore = preview ? shown(preview->pageView()) : QImage();
     auto *image2 = form.findChild<PictureBox *>(QStringLiteral("Image2"));
     const QImage placeholder = image2->picture();
     const QImage placeholderShown = shown(image2);
     settings.fileDialog.answers << large;
     QTest::mouseClick(image2, Qt::LeftButton);
     QTRY_VERIFY(shown(image2) != placeholderShown);
+    // The open preview shows the quick look too, as the slot does.
+    if (preview)
+        QTRY_VERIFY(shown(preview->pageView()) != pageBefore);
 
     // Let the decoding go on; no event is handled before the print, so the slot cannot have
     // taken the whole picture in by itself.
@@ -454,6 +462,34 @@ void TestPictureSelection::printWaitsForWholePicture()
     // Nothing more arrives later.
     finishPictureLoads();
     QCOMPARE(settings.messages.shown.size(), wholeFails ? 1 : 0);
+}
+
+// A filled picture moved in the preview while it still loads keeps that place once it has loaded.
+void TestPictureSelection::cropChosenWhileLoading()
+{
+    const QString large = m_pictures.filePath(QStringLiteral("large.jpg"));
+    HeldWindow held(large);
+    auto &[settings, loader, form] = held;
+    QVERIFY(held.show());
+    auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
+    image1->setFit({PictureFit::Mode::Fill, PictureFit::centred});
+    PrintPreviewWindow *preview = openPreview(form);
+    QVERIFY(preview);
+    const QImage placeholderShown = shown(image1);
+    settings.fileDialog.answers << large;
+    QTest::mouseClick(image1, Qt::LeftButton);
+    QTRY_VERIFY(shown(image1) != placeholderShown);
+    // The preview has been shown the quick look.
+    QCoreApplication::processEvents();
+    QTest::keyClick(preview->slotView(0), Qt::Key_Left);
+    const PictureFit moved = image1->fit();
+    QVERIFY(moved.placement != PictureFit::centred);
+
+    loader.letGo();
+    QTRY_COMPARE(image1->picture().size(), QSize(2000, 1500));
+    QCOMPARE(image1->fit(), moved);
+    QCOMPARE(settings.pictureFits().pictureFile(CoverSlot::A), large);
+    preview->unload();
 }
 
 void TestPictureSelection::secondChoiceWins()

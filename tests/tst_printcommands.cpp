@@ -114,9 +114,12 @@ void TestPrintCommands::buttons()
     // What prints is the slot's own full-size picture, never the preview.
     const QImage placeholder(QStringLiteral(":/placeholder.jpg"));
     for (const QImage &picture : settings.printer.pictures) {
-        if (pictureA.isEmpty())
+        if (pictureA.isEmpty()) {
             QCOMPARE(picture, placeholder);
-        else
+            // As sharp as a photo printed: some 300 pixels per inch across a 12 cm slot.
+            QVERIFY2(picture.width() / (12 / 2.54) >= 300,
+                     qPrintable(QString::number(picture.width())));
+        } else
             QCOMPARE(picture.size(), pictureA);
     }
     QVERIFY(settings.messages.shown.isEmpty());

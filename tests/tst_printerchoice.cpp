@@ -1,6 +1,8 @@
 // The printer the whole program prints on, chosen through Qt's real print dialog and the
 // calibration window's list, with the two queues of a private CUPS daemon.
 #include "core/CalibrationStore.h"
+#include "core/PrinterChoiceStore.h"
+#include "core/UserTypesFile.h"
 #include "platform/IniFile.h"
 #include "platform/QtPrinterDialog.h"
 #include "platform/QtPrinterService.h"
@@ -8,10 +10,12 @@
 #include "support/FixedPlace.h"
 #include "support/PrivateCups.h"
 #include "support/RecordingMessageBox.h"
+#include "support/WindowsSettingsFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -78,6 +82,10 @@ private slots:
     void pageSettingsOfferTheConfirmedPaper_data();
     void pageSettingsOfferTheConfirmedPaper();
     void calibrationListPrintsNothing();
+    void keptForTheNextRun_data();
+    void keptForTheNextRun();
+    void paperByName_data();
+    void paperByName();
 
 private:
     PrivateCups m_cups;
@@ -247,6 +255,119 @@ void TestPrinterChoice::calibrationListPrintsNothing()
     }();
     QVERIFY2(fields.contains(QStringLiteral("1.50")), qPrintable(fields.join(u',')));
     QCOMPARE(showDialog(dialog).printer, misaligned);
+}
+
+namespace {
+// The private daemon's other queue.
+QString otherQueue(const QString &queue)
+{
+    const QString exact = QString::fromLatin1(PrivateCups::queue);
+    return queue == exact ? QString::fromLatin1(PrivateCups::misalignedQueue) : exact;
+}
+} // namespace
+
+void TestPrinterChoice::keptForTheNextRun_data()
+{
+    QTest::addColumn<QString>("queue");   // confirmed in the dialog; empty: Print to File
+    QTest::addColumn<QByteArray>("kept"); // the section the next run finds
+    QTest::addColumn<QString>("offered"); // the printer the next run offers
+    QTest::addColumn<int>("paper");       // a QPageSize::PageSizeId
+
+    const QString exact = QString::fromLatin1(PrivateCups::queue);
+    const QString misaligned = QString::fromLatin1(PrivateCups::misalignedQueue);
+    QTest::newRow("the queue that is not the default, on A5")
+        << misaligned << "Printer=" + misaligned.toLatin1() + "\r\nPaper=A5\r\n"
+        << misaligned << int(QPageSize::A5);
+    // No file name is kept: the next run offers the default printer, on the paper confirmed.
+    QTest::newRow("Print to File, on Letter")
+        << QString() << QByteArray("Printer=\r\nPaper=Letter\r\n") << exact
+        << int(QPageSize::Letter);
+}
+
+// The printer and paper confirmed are kept by name in a section of their own, beside the user
+// cover types; the next run offers them, and a printer gone by then gives way to the default.
+void TestPrinterChoice::keptForTheNextRun()
+{
+    QFETCH(QString, queue);
+    QFETCH(QByteArray, kept);
+    QFETCH(QString, offered);
+    QFETCH(int, paper);
+
+    QTemporaryDir folder;
+    const QString iniPath = folder.filePath(UserTypesFile::fileName);
+    const auto writeFile = [&iniPath](const QByteArray &bytes) {
+        QFile file(iniPath);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const auto readFile = [&iniPath] {
+        QFile file(iniPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY(writeFile(windowsSettingsFile));
+    IniFile ini;
+    FixedPlace place(folder.path());
+    PrinterChoiceStore store(ini, place);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        QtPrinterDialog dialog(printer, &store);
+        // As the dialog leaves the printer when the user chooses this in it.
+        if (queue.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(folder.filePath(QStringLiteral("cover.pdf")));
+        } else {
+            printer.setPrinterName(queue);
+        }
+        printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+        QCOMPARE(showDialog(dialog).printer, queue.isEmpty() ? pdfEntry : queue);
+    }
+    QCOMPARE(readFile(), windowsSettingsFile + "[Printer choice]\r\n" + kept);
+
+    // The next run.
+    QPrinter printer(QPrinter::HighResolution);
+    QtPrinterDialog dialog(printer, &store);
+    QCOMPARE(printer.printerName(), offered);
+    QCOMPARE(int(printer.pageLayout().pageSize().id()), paper);
+    QCOMPARE(showDialog(dialog).printer, offered);
+    // A printer picked from the calibration window's list is kept the same way.
+    dialog.selectPrinter(otherQueue(offered));
+    QCOMPARE(store.find().printer, otherQueue(offered));
+
+    // A printer that has gone away since: the default printer, on the paper kept.
+    QVERIFY(writeFile(windowsSettingsFile + "[Printer choice]\r\nPrinter=gone\r\nPaper=A5\r\n"));
+    QPrinter afterwards(QPrinter::HighResolution);
+    QtPrinterDialog dialogAfterwards(afterwards, &store);
+    QCOMPARE(afterwards.printerName(), QString::fromLatin1(PrivateCups::queue));
+    QCOMPARE(int(afterwards.pageLayout().pageSize().id()), int(QPageSize::A5));
+}
+
+void TestPrinterChoice::paperByName_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSizeF>("millimetres"); // empty: no paper
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("A4") << "A4" << QSizeF(210, 297) << "A4";
+    QTest::newRow("typed in small letters") << " letter " << QSizeF(215.9, 279.4) << "Letter";
+    QTest::newRow("a size of its own") << "100x150mm" << QSizeF(100, 150) << "100x150mm";
+    QTest::newRow("unknown") << "Napkin" << QSizeF() << "";
+    QTest::newRow("no size") << "0x150mm" << QSizeF() << "";
+}
+
+void TestPrinterChoice::paperByName()
+{
+    QFETCH(QString, text);
+    QFETCH(QSizeF, millimetres);
+    QFETCH(QString, written);
+
+    const std::optional<QPageSize> paper = PrinterChoiceStore::paperOf(text);
+    QCOMPARE(paper.has_value(), !millimetres.isEmpty());
+    if (!paper)
+        return;
+    const QSizeF size = paper->size(QPageSize::Millimeter);
+    QVERIFY2(std::abs(size.width() - millimetres.width()) < 0.1 &&
+                 std::abs(size.height() - millimetres.height()) < 0.1,
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    QCOMPARE(PrinterChoiceStore::paperText(*paper), written);
 }
 
 QTEST_MAIN(TestPrinterChoice)

@@ -13,7 +13,6 @@
 #include "support/PreviewWindow.h"
 #include "support/PrivateCups.h"
 #include "support/RecordingMessageBox.h"
-#include "support/RecordingPrinter.h"
 #include "support/ScriptedPrinterDialog.h"
 #include "support/SettingsFolder.h"
 #include "widgets/PictureBox.h"
@@ -31,6 +30,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -204,7 +204,7 @@ void TestPrintPreview::previewMatchesPrint()
     ScriptedPrinterDialog dialog;
     RecordingMessageBox messages;
 
-    PrintPreviewWindow preview(dialog, service, messages);
+    PrintPreviewWindow preview(service);
     preview.showSlots(twoSlots());
     const QImage shown = previewImage(preview);
 
@@ -268,7 +268,7 @@ void TestPrintPreview::previewMatchesPrint()
 void TestPrintPreview::notANumberShowsAMessage()
 {
     SettingsFolder settings;
-    PrintPreviewWindow preview(settings.dlgPrinter, settings.printer, settings.messages);
+    PrintPreviewWindow preview(settings.printer);
     QList<SlotInputs> printSlots = twoSlots();
     printSlots[1].x = QStringLiteral("abc");
     preview.showSlots(printSlots);
@@ -293,7 +293,7 @@ void TestPrintPreview::unprintableMarginsShaded()
     settings.printer.paper =
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6, 6, 6, 6),
                     QPageLayout::Millimeter, QMarginsF(6, 6, 6, 6));
-    PrintPreviewWindow preview(settings.dlgPrinter, settings.printer, settings.messages);
+    PrintPreviewWindow preview(settings.printer);
     preview.showSlots(twoSlots());
     const QImage shown = previewImage(preview);
 
@@ -315,17 +315,20 @@ void TestPrintPreview::unprintableMarginsShaded()
     QVERIFY2(!shaded(190, 150), "paper the printer reaches is shaded");
 }
 
+// The preview's Print is the main window's Print (A+B): the same dialog, the same page, from the
+// full pictures although the preview shows copies of screen size.
 void TestPrintPreview::printsWhatIsShown()
 {
     SettingsFolder settings;
-    PrintPreviewWindow preview(settings.dlgPrinter, settings.printer, settings.messages);
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
     // Larger than any screen: the preview shows a copy, the print gets the picture itself.
     const QImage large = solid(Qt::red, {12000, 200});
-    QList<SlotInputs> printSlots = twoSlots();
-    printSlots[0].picture = large;
-    preview.showSlots(printSlots);
+    form.findChild<PictureBox *>(QStringLiteral("Image1"))->setPicture(large);
+    PrintPreviewWindow *preview = openPreview(form);
+    QVERIFY(preview);
 
-    QPushButton *print = namedControl<QPushButton>(preview, QStringLiteral("Print"));
+    QPushButton *print = namedControl<QPushButton>(*preview, QStringLiteral("Print"));
     QVERIFY(print && print->isEnabled());
     QTest::mouseClick(print, Qt::LeftButton);
     QCOMPARE(settings.dlgPrinter.shown, 1);
@@ -333,12 +336,12 @@ void TestPrintPreview::printsWhatIsShown()
     QCOMPARE(settings.printer.pictures.size(), 2);
     QCOMPARE(settings.printer.pictures.first().size(), large.size());
 
-    // The same operations as Print (A+B) records for these slots.
-    RecordingPrinter direct;
-    ScriptedPrinterDialog dialog;
-    RecordingMessageBox messages;
-    PrintJob(dialog, direct, messages).run(printSlots);
-    QCOMPARE(settings.printer.operations, direct.operations);
+    const QStringList fromPreview = settings.printer.operations;
+    settings.printer.operations.clear();
+    form.findChild<QPushButton *>(QStringLiteral("cmdBothPrint"))->click();
+    QCOMPARE(settings.dlgPrinter.shown, 2);
+    QCOMPARE(settings.printer.operations, fromPreview);
+    preview->unload();
 }
 
 void TestPrintPreview::slotAAloneWithDoubleFront()
@@ -396,9 +399,8 @@ void TestPrintPreview::fileMenuAccessKeys()
 void TestPrintPreview::keyboard()
 {
     SettingsFolder settings;
-    LoadOnDemand<PrintPreviewWindow> window([&] {
-        return new PrintPreviewWindow(settings.dlgPrinter, settings.printer, settings.messages);
-    });
+    LoadOnDemand<PrintPreviewWindow> window(
+        [&] { return new PrintPreviewWindow(settings.printer); });
     window.loaded().showSlots(twoSlots());
     window.show();
     PrintPreviewWindow &preview = window.loaded();
@@ -445,6 +447,9 @@ void TestPrintPreview::realSizeOnAnyScreen_data()
     QTest::newRow("no size told, twice the pixels") << 0.0 << 2.0 << 120.0 << 120.0;
     QTest::newRow("a size of zero millimetres") << infinity << 1.0 << 96.0 << 96.0;
     QTest::newRow("nothing known") << std::nan("") << 1.0 << 96.0 << 96.0;
+    // Weston's headless output tells its size as a millimetre per pixel.
+    QTest::newRow("a millimetre per pixel, headless Weston") << 25.4 << 1.0 << 96.0 << 96.0;
+    QTest::newRow("a fine phone screen") << 460.0 << 3.0 << 96.0 << 460.0 / 3;
 }
 
 // At 100 % an inch of paper is an inch on the screen, and on a screen that tells no size it is
@@ -569,9 +574,8 @@ void TestPrintPreview::cutOffSlots()
     const QMarginsF margins(marginMm, marginMm, marginMm, marginMm);
     settings.printer.paper = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins,
                                          QPageLayout::Millimeter, margins);
-    LoadOnDemand<PrintPreviewWindow> window([&] {
-        return new PrintPreviewWindow(settings.dlgPrinter, settings.printer, settings.messages);
-    });
+    LoadOnDemand<PrintPreviewWindow> window(
+        [&] { return new PrintPreviewWindow(settings.printer); });
     window.loaded().showSlots(printSlots);
     window.show();
     PrintPreviewWindow &preview = window.loaded();
@@ -587,12 +591,10 @@ void TestPrintPreview::cutOffSlots()
     // The whole of it fits the window.
     QVERIFY(preview.findChild<QScrollArea *>()->viewport()->rect().contains(view->geometry()));
 
+    // Cut off or not, the page prints as drawn: Print asks the main window for it.
+    QSignalSpy requested(&preview, &PrintPreviewWindow::printRequested);
     QTest::mouseClick(namedControl<QPushButton>(preview, QStringLiteral("Print")), Qt::LeftButton);
-    RecordingPrinter direct;
-    ScriptedPrinterDialog dialog;
-    RecordingMessageBox messages;
-    PrintJob(dialog, direct, messages).run(printSlots);
-    QCOMPARE(settings.printer.operations, direct.operations);
+    QCOMPARE(requested.size(), 1);
 }
 
 QTEST_MAIN(TestPrintPreview)

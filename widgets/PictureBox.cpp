@@ -5,6 +5,7 @@
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -31,41 +32,79 @@ PictureBox::PictureBox(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void PictureBox::setPicture(const QImage &picture, const QString &name)
+void PictureBox::setPicture(const QImage &picture, const QString &file)
 {
+    const bool keepPlacement = keepsPlacement(file);
     m_picture = picture;
-    m_pictureName = name;
+    m_pictureFile = file;
+    m_fitFile = file;
     showPreviewOf(picture);
-    if (m_fit.placement != PictureFit::centred) {
+    if (!keepPlacement && m_fit.placement != PictureFit::centred) {
         m_fit.centre();
         emit fitChanged(m_fit);
     }
     emit pictureChanged();
 }
 
-void PictureBox::showQuickLook(const QImage &quickLook)
+bool PictureBox::keepsPlacement(const QString &file) const
+{
+    return !file.isEmpty() && file == m_fitFile;
+}
+
+QString PictureBox::pictureName() const
+{
+    return QFileInfo(m_pictureFile).fileName();
+}
+
+void PictureBox::showQuickLook(const QImage &quickLook, const QString &file)
 {
     m_preview = QPixmap::fromImage(quickLook);
-    m_previewIsQuickLook = true;
+    m_quickLook = quickLook;
+    m_quickLookFile = file;
     update();
+    emit pictureChanged();
 }
 
 void PictureBox::dropQuickLook()
 {
     showPreviewOf(m_picture);
+    emit pictureChanged();
+}
+
+QImage PictureBox::shownPicture() const
+{
+    return m_quickLook.isNull() ? m_picture : m_quickLook;
+}
+
+PictureFit PictureBox::shownFit() const
+{
+    PictureFit shown = m_fit;
+    if (!m_quickLook.isNull() && !keepsPlacement(m_quickLookFile))
+        shown.centre();
+    return shown;
 }
 
 void PictureBox::showPreviewOf(const QImage &picture)
 {
     m_preview = QPixmap::fromImage(screenCopy(picture, previewBound));
-    m_previewIsQuickLook = false;
+    m_quickLook = QImage();
+    m_quickLookFile.clear();
     update();
 }
 
 void PictureBox::setFit(const PictureFit &fit)
 {
+    // Chosen while a picture loads, the fit is the new picture's, and stays when it has loaded.
+    if (!m_quickLook.isNull())
+        m_fitFile = m_quickLookFile;
     m_fit = fit;
     update();
+}
+
+void PictureBox::setKeptFit(const PictureFit &fit, const QString &fitFile)
+{
+    m_fitFile = fitFile;
+    setFit(fit);
 }
 
 void PictureBox::paintEvent(QPaintEvent *)
@@ -73,9 +112,7 @@ void PictureBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // The part of the picture its fit puts over the box, as the page shows it; the rest white.
-    PictureFit shown = m_fit;
-    if (m_previewIsQuickLook)
-        shown.centre();
+    const PictureFit shown = shownFit();
     const QRectF source = shown.sourceRect(QSizeF(size()), QSizeF(m_preview.size()));
     if (source == QRectF(m_preview.rect())) {
         painter.drawPixmap(rect(), m_preview);
@@ -124,7 +161,7 @@ void PictureBox::contextMenuEvent(QContextMenuEvent *event)
         event->ignore();
         return;
     }
-    popUpPictureFitMenu(this, m_fit, event->globalPos(), [this](const PictureFit &fit) {
+    popUpPictureFitMenu(this, shownFit(), event->globalPos(), [this](const PictureFit &fit) {
         setFit(fit);
         emit fitChanged(fit);
     });

@@ -19,21 +19,30 @@ public:
 
     explicit PictureBox(QWidget *parent = nullptr);
 
-    // name is the picture's file name, which print jobs are named after; empty for a built-in
-    // picture.
-    void setPicture(const QImage &picture, const QString &name = QString());
-    // Shows a small copy of a picture that is still being loaded whole, centred as a new picture
-    // is; picture() stays the one before until setPicture() brings the whole one, so nothing reads
-    // the small copy.
-    void showQuickLook(const QImage &quickLook);
+    // file is the picture's file (a full path); empty for a built-in picture.
+    void setPicture(const QImage &picture, const QString &file = QString());
+    // Shows a small copy of the picture of file while it is still being loaded whole, placed as
+    // setPicture() will place it; picture() stays the one before until setPicture() brings the
+    // whole one, so nothing that prints reads the small copy.
+    void showQuickLook(const QImage &quickLook, const QString &file);
     // Shows the picture the box holds again, after its successor failed to load whole.
     void dropQuickLook();
     const QImage &picture() const { return m_picture; }
-    const QString &pictureName() const { return m_pictureName; }
+    // The picture's file name without its folder, which print jobs are named after; empty for a
+    // built-in picture.
+    QString pictureName() const;
+    // What the box shows: the quick look while there is one, else picture(). Never to print.
+    QImage shownPicture() const;
+    PictureFit shownFit() const;
     void setTakesFileDrops(bool on) { setAcceptDrops(on); }
-    // A new picture is centred in its slot.
+    // A different picture is centred in its slot; the picture file the fit was chosen for keeps
+    // its placement when it is chosen again.
     void setFit(const PictureFit &fit);
+    // A fit kept from an earlier run, chosen for the picture of that file.
+    void setKeptFit(const PictureFit &fit, const QString &fitFile);
     const PictureFit &fit() const { return m_fit; }
+    // The picture file the fit was chosen for; empty for a built-in picture.
+    const QString &fitFile() const { return m_fitFile; }
     void setOffersFit(bool on) { m_offersFit = on; }
 
 signals:
@@ -41,6 +50,7 @@ signals:
     void fileDropped(const QString &path);
     // The fit was chosen in the menu, or a new picture centred it.
     void fitChanged(const PictureFit &fit);
+    // What the box shows changed: a new picture, the quick look of one, or the picture again.
     void pictureChanged();
 
 protected:
@@ -54,11 +64,16 @@ protected:
 
 private:
     void showPreviewOf(const QImage &picture);
+    // Whether the picture of file keeps the fit's placement.
+    bool keepsPlacement(const QString &file) const;
 
     QImage m_picture;
-    QString m_pictureName;
+    QString m_pictureFile;
     QPixmap m_preview;
-    bool m_previewIsQuickLook = false;
+    // Empty unless the box shows the quick look of a picture still loading.
+    QImage m_quickLook;
+    QString m_quickLookFile;
     PictureFit m_fit;
+    QString m_fitFile;
     bool m_offersFit = false;
 };

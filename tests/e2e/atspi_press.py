@@ -1,6 +1,7 @@
-"""Presses a button the way a screen reader or a switch device does, through its AT-SPI action:
-waits until the program shows a window of that title holding a push button of that name, then
-presses it. Needs no display server of its own, so it drives a program under Wayland as well.
+"""Presses a button or a menu item the way a screen reader or a switch device does, through its
+AT-SPI action: waits until the program shows a window of that title holding a push button or menu
+item of that name, then presses it. Needs no display server of its own, so it drives a program
+under Wayland as well.
 
 Run as atspi_tree.py is. Usage: atspi_press.py APPLICATION_NAME WINDOW_TITLE BUTTON TIMEOUT"""
 import sys
@@ -12,7 +13,8 @@ from atspi_tree import application
 
 def button_in(window, name):
     return pyatspi.findDescendant(
-        window, lambda node: node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == name)
+        window, lambda node: node.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_MENU_ITEM)
+        and node.name == name)
 
 
 def main():

@@ -127,6 +127,7 @@ class AccessibilityBus:
 
     TREE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
     PRESS_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_press.py")
+    DESCRIBE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_describe.py")
     # Debian's own interpreter: the one that has the pyatspi bindings.
     SYSTEM_PYTHON = "/usr/bin/python3"
 
@@ -154,10 +155,16 @@ class AccessibilityBus:
                                     application, timeout=timeout))
 
     def press(self, display, window, button, application="Sleevit", timeout=30):
-        """Presses the push button named button in the window titled window, through its AT-SPI
-        action, once the window shows it."""
+        """Presses the push button or menu item named button in the window titled window, through
+        its AT-SPI action, once the window shows it."""
         self._run(display, f"pressing {button!r} in {window!r}", self.PRESS_SCRIPT, application,
                   window, button, timeout=timeout)
+
+    def description(self, display, window, control, application="Sleevit", timeout=30):
+        """What a screen reader reads of the control named control in the window titled window,
+        beside its name, once the window shows it with one."""
+        return self._run(display, f"reading {control!r} in {window!r}", self.DESCRIBE_SCRIPT,
+                         application, window, control, timeout=timeout).strip()
 
     def _run(self, display, what, script, *args, timeout):
         env = dict(display.env, **self.env())

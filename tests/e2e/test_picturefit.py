@@ -1,7 +1,8 @@
 """The picture fit through the real window: slot A's photo chosen in the file dialog, its fit
 chosen from the context menu (right-click, then Shift+F10 from the keyboard), the filled photo
 dragged and moved with the arrow keys in the Print Preview, printed into a private CUPS queue and
-measured on the page; after a restart slot A still fills its slot."""
+measured on the page; after a restart slot A still fills its slot, and the same photo chosen again
+keeps its crop."""
 import os
 import subprocess
 import time
@@ -143,6 +144,7 @@ def test(xserver, built_program):
         xserver.keys(dialog, "Return")
         page = collected_page(cups)
         square = square_on_page(page)
+        cropped = square
         check(abs(square[1] - square[0] - 40) < 0.3, f"printed square {square} is not 40 mm wide")
         check(abs(square[0] - (80 + moved_mm)) < 1,
               f"printed square starts at {square[0]:.2f} mm, not {80 + moved_mm:.2f} mm")
@@ -150,7 +152,7 @@ def test(xserver, built_program):
         xserver.keys(preview, "Escape")
         xserver.wait_for_no_window("Print Preview")
 
-        # Exit and start again: slot A still fills its slot; a new photo is centred in it.
+        # Exit and start again: slot A still fills its slot, and the same photo keeps its crop.
         xserver.keys(window, "alt+f", "x")
         program.wait_for_exit()
         with open(program.ini_path, "rb") as ini:
@@ -163,8 +165,8 @@ def test(xserver, built_program):
         check(run and abs(run[1] - run[0] + 1 - BOX / 3) <= 2, f"after a restart: {run}")
         page = print_page(xserver, window, LEFT_PRINT, cups)
         square = square_on_page(page)
-        check(abs(square[0] - 80) < 0.3 and abs(square[1] - 120) < 0.3,
-              f"after a restart the square prints at {square} mm, not centred at 80 to 120 mm")
+        check(abs(square[0] - cropped[0]) < 0.3 and abs(square[1] - cropped[1]) < 0.3,
+              f"after a restart the square prints at {square} mm, not at {cropped} mm as cropped")
         check(program.process.poll() is None, f"the program ended: {program.output()}")
 
 

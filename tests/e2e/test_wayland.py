@@ -1,6 +1,7 @@
 """The real program under Wayland, with no X server at all, driven through AT-SPI: started with a
 photo, slot A is printed through the real print dialog into a private CUPS queue, and the printed
-page holds the photo with every one of its pixels."""
+page holds the photo with every one of its pixels. The Print Preview's zoom figure is true there
+too: Weston's headless screen tells a millimetre per pixel, which no real screen has."""
 import os
 
 from harness import MAIN_TITLE, AccessibilityBus, PrintingHome, Program, check, main
@@ -33,6 +34,13 @@ def test(weston, built_program):
         check(images == [(WIDTH, HEIGHT)],
               f"the page holds pictures of {images}, not one of {WIDTH}x{HEIGHT}")
         check(program.process.poll() is None, f"the program ended: {program.output()}")
+
+        # A whole A4 page fitted into a window on a screen 640 pixels high is shown smaller than
+        # on paper.
+        bus.press(weston, MAIN_TITLE, "Print Preview...")
+        zoom = bus.description(weston, "Print Preview", "Zoom")
+        check(zoom.endswith(" %") and 10 <= int(zoom[:-2]) < 100,
+              f"the fitted page is said to be shown at {zoom} of its real size")
         # Qt says so when the program asks the platform for something Wayland does not do.
         unsupported = [line for line in program.output().splitlines() if "not support" in line]
         check(not unsupported, f"the program asked for what Wayland does not do: {unsupported}")
