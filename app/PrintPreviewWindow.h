@@ -1,6 +1,7 @@
 #pragma once
-#include "core/SlotGeometry.h"
+#include "core/CoverType.h"
 #include "core/SlotInputs.h"
+#include "core/SlotRendering.h"
 #include "widgets/WindowLife.h"
 
 class MessageBox;
@@ -15,10 +16,11 @@ class QScrollArea;
 // The page that Print (A+B) would print now, as it will come out of the printer last confirmed:
 // on its paper, with what it cannot reach shaded and, when it is calibrated, as its calibration
 // says it lands. What of a slot will be cut off, by the paper's edge or the printer's margins, is
-// outlined and told in a line per slot; the page is printed as drawn all the same. The main window
-// hands it every change while it is open. Zoom, and a Print button that prints exactly what is
-// shown. The pictures are shown from screen-sized copies; Print uses the full pictures. Each
-// slot's picture fit can be chosen on the page, and a filled picture moved there.
+// outlined and told in a line per slot, and one for each side's marks or bleed that are cut off;
+// the page is printed as drawn all the same. The main window hands it every change while it is
+// open. Zoom, and a Print button that prints exactly what is shown. The pictures are shown from
+// screen-sized copies; Print uses the full pictures. Each slot's picture fit and finish can be
+// chosen on the page, and a filled picture moved there.
 class PrintPreviewWindow : public LoadableWindow
 {
     Q_OBJECT
@@ -45,8 +47,9 @@ public:
     PreviewSlot *slotView(int index) const { return m_slotViews.value(index); }
 
 signals:
-    // The slot shown at that index has a new fit.
-    void fitChanged(int index, const PictureFit &fit);
+    // A slot has a new fit or finish, chosen on the page.
+    void fitChanged(CoverSlot slot, const PictureFit &fit);
+    void finishChanged(CoverSlot slot, const CoverFinish &finish);
     // Print was pressed: the slots handed over next, before anything is printed, are printed.
     void aboutToPrint();
 
@@ -60,7 +63,7 @@ protected:
 private:
     void setSlots(const QList<SlotInputs> &printSlots);
     void refresh();
-    void showCutOffSlots(const QList<SlotInputs> &printSlots);
+    void showCutOffSlots();
     void fitPage();
     double realSizeZoom() const;
     void realSize();
@@ -69,14 +72,15 @@ private:
     void print();
     void placeSlots();
     void setFit(int index, const PictureFit &fit);
+    void setFinish(int index, const CoverFinish &finish);
 
     PrinterDialog &m_dialog;
     PrinterService &m_printer;
     MessageBox &m_messages;
     QList<SlotInputs> m_slots;
     QList<SlotInputs> m_screenSlots;
-    // Where the slots lie on the page, when all of them could be measured.
-    QList<SlotGeometry> m_geometries;
+    // What the slots draw and where, as the page was composed; none when a field is not a number.
+    QList<SlotLayout> m_layouts;
     QList<PreviewSlot *> m_slotViews;
     bool m_fitting = true;
     bool m_printStopped = false;

@@ -26,12 +26,13 @@ SlotControls SlotControls::build(const Form1Layout::SlotLayout &s, QWidget *clie
     const QString slotName = name(s.slotName);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     SlotControls c;
+    c.slot = s.slot;
     c.openTitle = name(s.openTitle);
 
     c.image = place(new PictureBox(client), name(s.names.image), s.image);
     c.image->setPicture(QImage(QStringLiteral(":/placeholder.jpg")));
     c.image->setTakesFileDrops(true);
-    c.image->setOffersFit(true);
+    c.image->setOffersMenu(true);
     c.image->setAccessibleName(
         QStringLiteral("Picture of %1, click to choose a picture").arg(slotName));
 
@@ -85,9 +86,9 @@ SlotControls SlotControls::build(const Form1Layout::SlotLayout &s, QWidget *clie
 
 SlotInputs SlotControls::inputs() const
 {
-    return {width->text(),       height->text(),   x->text(),
-            y->text(),           image->picture(), ram->isChecked(),
-            cirkel->isChecked(), image->fit(),     image->pictureName()};
+    return {width->text(),        height->text(),   x->text(),           y->text(),
+            image->picture(),     ram->isChecked(), cirkel->isChecked(), image->fit(),
+            image->pictureName(), image->finish()};
 }
 
 void SlotControls::setInUse(bool inUse)

@@ -1,8 +1,6 @@
 #include "core/PictureFitStore.h"
 
 #include "core/SectionEntry.h"
-#include "core/UserTypesFile.h"
-#include "services/SettingsPlace.h"
 
 #include <algorithm>
 
@@ -10,12 +8,6 @@ const QString PictureFitStore::section = QStringLiteral("Picture fit");
 
 namespace {
 const QChar separator = QLatin1Char(',');
-
-bool sameKey(const QString &a, const QString &b)
-{
-    // The INI service finds keys regardless of case, so a hand-edited "slota" is the same key.
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // A fraction read back, or the centre when it is not a number.
 double fractionOf(const QString &text)
@@ -33,7 +25,7 @@ PictureFitStore::PictureFitStore(IniProfile &ini, const SettingsPlace &place)
 
 QString PictureFitStore::keyFor(CoverSlot slot)
 {
-    return slot == CoverSlot::A ? QStringLiteral("SlotA") : QStringLiteral("SlotB");
+    return slotKey(slot);
 }
 
 QString PictureFitStore::toIniValue(const PictureFit &fit)
@@ -57,17 +49,11 @@ PictureFit PictureFitStore::fromIniValue(const QString &value)
 
 PictureFit PictureFitStore::find(CoverSlot slot) const
 {
-    for (const IniEntry &entry :
-         m_ini.readSection(m_place.readPath(UserTypesFile::fileName), section)) {
-        if (sameKey(entry.key, keyFor(slot)))
-            return fromIniValue(entry.value);
-    }
-    return {};
+    const std::optional<QString> value = findSlotEntry(m_ini, m_place, section, slot);
+    return value ? fromIniValue(*value) : PictureFit();
 }
 
 IniWriteResult PictureFitStore::save(CoverSlot slot, const PictureFit &fit)
 {
-    return saveSectionEntry(
-        m_ini, m_place, section, keyFor(slot), toIniValue(fit),
-        [&](const QString &storedKey) { return sameKey(storedKey, keyFor(slot)); });
+    return saveSlotEntry(m_ini, m_place, section, slot, toIniValue(fit));
 }

@@ -3,7 +3,6 @@
 // by dragging, and what the main window keeps in the settings file and shows in its picture box.
 #include "app/Form1.h"
 #include "app/PageView.h"
-#include "app/PreviewSlot.h"
 #include "app/PrintPreviewWindow.h"
 #include "core/PictureFitStore.h"
 #include "support/PictureFiles.h"
@@ -11,14 +10,18 @@
 #include "support/PreviewWindow.h"
 #include "support/SettingsFolder.h"
 #include "widgets/PictureBox.h"
+#include "widgets/PreviewSlot.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 using Mode = PictureFit::Mode;
@@ -118,6 +121,8 @@ private slots:
     void previewArrowKeys_data();
     void previewArrowKeys();
     void previewDragStopsAtTheEdges();
+    void finishByKeyboard_data();
+    void finishByKeyboard();
     void mainWindowKeepsTheFit();
     void newPictureCentres();
     void restoredAtStart();
@@ -169,8 +174,9 @@ void TestPictureFitWindows::menu()
             checked << action->text();
         QCOMPARE(action->isEnabled(), action->text() != QLatin1String("Centre the picture"));
     }
-    QCOMPARE(captions, (QStringList{QStringLiteral("Stretch"), QStringLiteral("Fill"),
-                                    QStringLiteral("Fit"), QStringLiteral("Centre the picture")}));
+    QCOMPARE(captions, (QStringList{u"Stretch"_s, u"Fill"_s, u"Fit"_s, u"Centre the picture"_s,
+                                    u"Crop marks"_s, u"Bleed"_s, u"Spine folds"_s, u"Middle fold"_s,
+                                    u"Hub hole"_s, u"Rotate right"_s, u"Rotate left"_s}));
     QCOMPARE(checked, QStringList{QStringLiteral("Stretch")});
     pick(menu, QStringLiteral("Fill"));
 
@@ -189,7 +195,71 @@ void TestPictureFitWindows::menu()
     pick(menu, QStringLiteral("Fit"));
     QCOMPARE(image1->fit().mode, Mode::Fit);
     QCOMPARE(settings.pictureFits().find(CoverSlot::A).mode, Mode::Fit);
+
+    // The finish: checks that stay checked, turns that add up.
+    pick(openMenu(target, opening), u"Hub hole"_s);
+    pick(openMenu(target, opening), u"Bleed"_s);
+    pick(openMenu(target, opening), u"Rotate left"_s);
+    menu = openMenu(target, opening);
+    QVERIFY(menu);
+    for (QAction *action : menu->actions()) {
+        if (action->isCheckable())
+            QCOMPARE(action->isChecked(), action->text() == QLatin1String("Fit") ||
+                                              action->text() == QLatin1String("Hub hole") ||
+                                              action->text() == QLatin1String("Bleed"));
+    }
+    pick(menu, u"Hub hole"_s);
+    CoverFinish expected;
+    expected.bleed = true;
+    expected.quarterTurns = 3;
+    QCOMPARE(image1->finish(), expected);
+    QCOMPARE(settings.pictureFits().finishes().find(CoverSlot::A), expected);
+    QCOMPARE(settings.pictureFits().finishes().find(CoverSlot::B), CoverFinish());
     QCOMPARE(settings.messages.shown.size(), 0);
+}
+
+void TestPictureFitWindows::finishByKeyboard_data()
+{
+    QTest::addColumn<bool>("inPreview");
+    QTest::newRow("main window") << false;
+    QTest::newRow("preview") << true;
+}
+
+// Menu key, arrows and Return, as a user without a mouse does: the arrows pass the separators and
+// the centring a stretched picture cannot use.
+void TestPictureFitWindows::finishByKeyboard()
+{
+    QFETCH(bool, inPreview);
+
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
+    auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
+    QWidget *target = image1;
+    if (inPreview) {
+        PrintPreviewWindow *preview = openPreview(form);
+        QVERIFY(preview);
+        target = preview->slotView(0);
+    }
+    auto choose = [&](int downs, const QString &caption) {
+        // The menu deletes itself once closed.
+        const QPointer<QMenu> menu = openMenu(target, Opening::MenuKey);
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QVERIFY(menu->activeAction());
+        QCOMPARE(menu->activeAction()->text(), caption);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(!menu || !menu->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!menu);
+    };
+    choose(4, u"Crop marks"_s);
+    QVERIFY(image1->finish().cropMarks);
+    choose(9, u"Rotate right"_s);
+    QCOMPARE(image1->finish().quarterTurns, 1);
+    QCOMPARE(settings.pictureFits().finishes().find(CoverSlot::A), image1->finish());
 }
 
 void TestPictureFitWindows::previewArrowKeys_data()
@@ -234,7 +304,7 @@ void TestPictureFitWindows::previewArrowKeys()
     const bool moved = placement != PictureFit::centred;
     QCOMPARE(changed.size(), moved ? 1 : 0);
     if (moved) {
-        QCOMPARE(changed.first().at(0).toInt(), 0);
+        QCOMPARE(changed.first().at(0).value<CoverSlot>(), CoverSlot::A);
         QCOMPARE(changed.first().at(1).value<PictureFit>(), slotView->fit());
     }
 }
@@ -325,10 +395,17 @@ void TestPictureFitWindows::newPictureCentres()
 void TestPictureFitWindows::restoredAtStart()
 {
     SettingsFolder settings;
-    settings.write("[Picture fit]\nSlotA=Fit,0.5,0.5\nSlotB=Fill,0.2,0.5\n");
+    settings.write("[Picture fit]\nSlotA=Fit,0.5,0.5\nSlotB=Fill,0.2,0.5\n"
+                   "[Finished cover]\nSlotB=Crop marks,Middle fold,Turned 270\n");
     Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
                settings.pictureFits());
     QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image1"))->fit().mode, Mode::Fit);
+    QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image1"))->finish(), CoverFinish());
+    CoverFinish finishB;
+    finishB.cropMarks = true;
+    finishB.middleFold = true;
+    finishB.quarterTurns = 3;
+    QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image2"))->finish(), finishB);
     QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image2"))->fit(),
              (PictureFit{Mode::Fill, QPointF(0.2, 0.5)}));
 }

@@ -1,16 +1,13 @@
 #include "widgets/PictureBox.h"
 
-#include "widgets/PictureFitMenu.h"
 #include "widgets/ScreenCopy.h"
 
-#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QTransform>
 
 namespace {
 
@@ -25,9 +22,8 @@ QString droppedFile(const QMimeData *data)
 } // namespace
 
 PictureBox::PictureBox(QWidget *parent)
-    : QWidget(parent)
+    : SlotPicture(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -36,9 +32,10 @@ void PictureBox::setPicture(const QImage &picture, const QString &name)
     m_picture = picture;
     m_pictureName = name;
     showPreviewOf(picture);
-    if (m_fit.placement != PictureFit::centred) {
-        m_fit.centre();
-        emit fitChanged(m_fit);
+    if (fit().placement != PictureFit::centred) {
+        PictureFit centred = fit();
+        centred.centre();
+        chooseFit(centred);
     }
     emit pictureChanged();
 }
@@ -62,38 +59,32 @@ void PictureBox::showPreviewOf(const QImage &picture)
     update();
 }
 
-void PictureBox::setFit(const PictureFit &fit)
-{
-    m_fit = fit;
-    update();
-}
-
 void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // The part of the picture its fit puts over the box, as the page shows it; the rest white.
-    PictureFit shown = m_fit;
+    // The part of the picture, turned, that its fit puts over the box, as the page shows it; the
+    // rest white.
+    PictureFit shown = fit();
     if (m_previewIsQuickLook)
         shown.centre();
-    const QRectF source = shown.sourceRect(QSizeF(size()), QSizeF(m_preview.size()));
-    if (source == QRectF(m_preview.rect())) {
-        painter.drawPixmap(rect(), m_preview);
+    const int turns = finish().quarterTurns;
+    const QPixmap picture =
+        turns == 0 ? m_preview : m_preview.transformed(QTransform().rotate(90.0 * turns));
+    const QRectF source = shown.sourceRect(QSizeF(size()), QSizeF(picture.size()));
+    if (source == QRectF(picture.rect())) {
+        painter.drawPixmap(rect(), picture);
     } else {
         const double scaleX = width() / source.width();
         const double scaleY = height() / source.height();
         painter.fillRect(rect(), Qt::white);
         painter.setClipRect(rect());
         painter.drawPixmap(QRectF(-source.x() * scaleX, -source.y() * scaleY,
-                                  m_preview.width() * scaleX, m_preview.height() * scaleY),
-                           m_preview, QRectF(m_preview.rect()));
+                                  picture.width() * scaleX, picture.height() * scaleY),
+                           picture, QRectF(picture.rect()));
         painter.setClipping(false);
     }
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    paintFocusFrame(painter);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
@@ -109,25 +100,9 @@ void PictureBox::keyPressEvent(QKeyEvent *event)
         emit clicked();
         return;
     }
-    if (m_offersFit && asksForContextMenu(event)) {
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, rect().center(),
-                               mapToGlobal(rect().center()));
-        contextMenuEvent(&menu);
+    if (openMenuByKey(event))
         return;
-    }
     QWidget::keyPressEvent(event);
-}
-
-void PictureBox::contextMenuEvent(QContextMenuEvent *event)
-{
-    if (!m_offersFit) {
-        event->ignore();
-        return;
-    }
-    popUpPictureFitMenu(this, m_fit, event->globalPos(), [this](const PictureFit &fit) {
-        setFit(fit);
-        emit fitChanged(fit);
-    });
 }
 
 void PictureBox::dragEnterEvent(QDragEnterEvent *event)

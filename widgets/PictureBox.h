@@ -1,16 +1,15 @@
 #pragma once
-#include "core/PictureFit.h"
+#include "widgets/SlotPicture.h"
 
 #include <QImage>
 #include <QPixmap>
-#include <QWidget>
 
-// A picture shown stretched to the box, whatever its proportions, or as its picture fit says. The
-// box keeps the full picture for printing and paints a light scaled copy. A click, Space or Enter
-// asks for a new picture; so does a local file dropped on a box that takes drops (the first file,
-// when several are dropped), once the drop has ended. A box that offers the fit has the picture fit
-// menu as its context menu (right-click, the Menu key, Shift+F10).
-class PictureBox : public QWidget
+// A picture shown stretched to the box, whatever its proportions, or as its picture fit says, and
+// turned as its finish says. The box keeps the full picture for printing and paints a light scaled
+// copy. A click, Space or Enter asks for a new picture; so does a local file dropped on a box that
+// takes drops (the first file, when several are dropped), once the drop has ended. A slot's box
+// offers the picture menu (see SlotPicture).
+class PictureBox : public SlotPicture
 {
     Q_OBJECT
 public:
@@ -31,23 +30,16 @@ public:
     const QImage &picture() const { return m_picture; }
     const QString &pictureName() const { return m_pictureName; }
     void setTakesFileDrops(bool on) { setAcceptDrops(on); }
-    // A new picture is centred in its slot.
-    void setFit(const PictureFit &fit);
-    const PictureFit &fit() const { return m_fit; }
-    void setOffersFit(bool on) { m_offersFit = on; }
 
 signals:
     void clicked();
     void fileDropped(const QString &path);
-    // The fit was chosen in the menu, or a new picture centred it.
-    void fitChanged(const PictureFit &fit);
     void pictureChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -59,6 +51,4 @@ private:
     QString m_pictureName;
     QPixmap m_preview;
     bool m_previewIsQuickLook = false;
-    PictureFit m_fit;
-    bool m_offersFit = false;
 };
