@@ -414,15 +414,22 @@ void TestPictureFitWindows::pictureBoxShowsThePage_data()
 {
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<QPointF>("placement");
+    QTest::addColumn<int>("quarterTurns");
     QTest::addColumn<QRectF>("square"); // fractions of the slot, as the page tests measure it
 
-    QTest::newRow("stretch") << Mode::Stretch << PictureFit::centred
+    QTest::newRow("stretch") << Mode::Stretch << PictureFit::centred << 0
                              << QRectF(0.375, 1.0 / 3, 0.25, 1.0 / 3);
-    QTest::newRow("fill") << Mode::Fill << PictureFit::centred
+    QTest::newRow("fill") << Mode::Fill << PictureFit::centred << 0
                           << QRectF(1.0 / 3, 1.0 / 3, 1.0 / 3, 1.0 / 3);
     QTest::newRow("fill at the left edge")
-        << Mode::Fill << QPointF(0, 0.5) << QRectF(0.5, 1.0 / 3, 1.0 / 3, 1.0 / 3);
-    QTest::newRow("fit") << Mode::Fit << PictureFit::centred << QRectF(0.375, 0.375, 0.25, 0.25);
+        << Mode::Fill << QPointF(0, 0.5) << 0 << QRectF(0.5, 1.0 / 3, 1.0 / 3, 1.0 / 3);
+    QTest::newRow("fit") << Mode::Fit << PictureFit::centred << 0
+                         << QRectF(0.375, 0.375, 0.25, 0.25);
+    // Turned, the photo stands 600 x 800, its square 200 pixels from the left and 300 down.
+    QTest::newRow("turned right, stretched")
+        << Mode::Stretch << PictureFit::centred << 1 << QRectF(1.0 / 3, 0.375, 1.0 / 3, 0.25);
+    QTest::newRow("turned left, filled: the middle 600 rows")
+        << Mode::Fill << PictureFit::centred << 3 << QRectF(1.0 / 3, 1.0 / 3, 1.0 / 3, 1.0 / 3);
 }
 
 // The main window's picture box shows the slot as the page does: the square in the same place.
@@ -430,12 +437,16 @@ void TestPictureFitWindows::pictureBoxShowsThePage()
 {
     QFETCH(Mode, mode);
     QFETCH(QPointF, placement);
+    QFETCH(int, quarterTurns);
     QFETCH(QRectF, square);
 
     PictureBox box;
     box.resize(180, 180); // a 12 cm slot on screen
     box.setPicture(PictureFiles::photoWithSquare());
     box.setFit({mode, placement});
+    CoverFinish turned;
+    turned.quarterTurns = quarterTurns;
+    box.setFinish(turned);
     const QImage shown = box.grab().toImage();
     const QRect blue = blueBounds(shown);
     const QRectF expected(square.x() * 180, square.y() * 180, square.width() * 180,
