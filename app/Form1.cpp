@@ -325,14 +325,14 @@ void Form1::openPicture(CoverSlot slot, const QString &path)
 
 void Form1::keepFit(const SlotControls &slot, const PictureFit &fit)
 {
-    tellUnsaved(m_pictureFits.save(slot.slot, fit), QStringLiteral("How the picture fills"),
+    tellUnsaved(m_pictureFits.save(slot.slot, fit), QStringLiteral("How the picture fills slot %1"),
                 slot.slot);
 }
 
 void Form1::keepFinish(const SlotControls &slot, const CoverFinish &finish)
 {
     tellUnsaved(m_pictureFits.finishes().save(slot.slot, finish),
-                QStringLiteral("How the picture is finished in"), slot.slot);
+                QStringLiteral("The marks, bleed, hub hole and turn of slot %1"), slot.slot);
 }
 
 void Form1::tellUnsaved(const IniWriteResult &saved, const QString &what, CoverSlot slot)
@@ -343,9 +343,8 @@ void Form1::tellUnsaved(const IniWriteResult &saved, const QString &what, CoverS
     }
     m_choiceSaveFailed = true;
     m_services.messages.show(
-        QStringLiteral("%1 slot %2 was not saved; it applies until Sleevit closes. %3")
-            .arg(what, slot == CoverSlot::A ? QStringLiteral("A") : QStringLiteral("B"),
-                 saved.error),
+        QStringLiteral("%1 was not saved; it applies until Sleevit closes. %2")
+            .arg(what.arg(slot == CoverSlot::A ? QLatin1Char('A') : QLatin1Char('B')), saved.error),
         QString(), MessageBox::Icon::Warning);
 }
 

@@ -75,7 +75,8 @@ private:
     // Keeps the slot's new picture fit or finish for the next start.
     void keepFit(const SlotControls &slot, const PictureFit &fit);
     void keepFinish(const SlotControls &slot, const CoverFinish &finish);
-    // Tells the user once that a slot's choice was not saved, until one is saved again.
+    // Tells the user once that a slot's choice (what, with %1 for the slot) was not saved, until
+    // one is saved again.
     void tellUnsaved(const IniWriteResult &saved, const QString &what, CoverSlot slot);
     // A fit or finish chosen in the print preview.
     void previewFit_Change(CoverSlot slot, const PictureFit &fit);

@@ -59,7 +59,7 @@ void PageRenderer::addCircle(const QPointF &centre, double radius)
 
 void PageRenderer::addLine(const QLineF &twips)
 {
-    m_drawings.append({Drawing::Kind::Line, QRectF(twips.p1(), twips.p2()), {}, QColor(Qt::black)});
+    m_drawings.append({Drawing::Kind::Line, {}, {}, QColor(Qt::black), false, {}, twips});
 }
 
 void PageRenderer::addTestSheet()
@@ -122,7 +122,7 @@ void PageRenderer::paint(QPainter *painter, const QSizeF &paperTwips,
             QPen pen(drawing.colour, markPenWidthTwips);
             pen.setCapStyle(Qt::FlatCap);
             painter->setPen(pen);
-            painter->drawLine(QLineF(drawing.rect.topLeft(), drawing.rect.bottomRight()));
+            painter->drawLine(drawing.line);
             break;
         }
         case Drawing::Kind::TestSheet:

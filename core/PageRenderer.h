@@ -48,12 +48,12 @@ private:
     struct Drawing
     {
         enum class Kind { Picture, Box, Circle, Line, TestSheet } kind;
-        QRectF rect; // twips; a circle's bounding square; a line from its top-left corner to its
-                     // bottom-right one
+        QRectF rect; // twips; a circle's bounding square
         QImage picture;
         QColor colour;
         bool lossless = false; // a picture from a lossless file
         QRectF source = {};    // pixels of a picture part; empty for the whole picture
+        QLineF line = {};      // twips
     };
 
     static void paintPicturePart(QPainter *painter, const Drawing &drawing);
