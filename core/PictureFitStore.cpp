@@ -23,11 +23,6 @@ PictureFitStore::PictureFitStore(IniProfile &ini, const SettingsPlace &place)
     , m_place(place)
 {}
 
-QString PictureFitStore::keyFor(CoverSlot slot)
-{
-    return slotKey(slot);
-}
-
 QString PictureFitStore::toIniValue(const PictureFit &fit)
 {
     // Numbers in the C locale's form: the file is not typed by the user, and a decimal comma

@@ -26,7 +26,6 @@ public:
 
     CoverFinishStore &finishes() { return m_finishes; }
 
-    static QString keyFor(CoverSlot slot);
     static QString toIniValue(const PictureFit &fit);
     static PictureFit fromIniValue(const QString &value);
 
