@@ -332,7 +332,8 @@ void Form1::keepFit(const SlotControls &slot, const PictureFit &fit)
 void Form1::keepFinish(const SlotControls &slot, const CoverFinish &finish)
 {
     tellUnsaved(m_pictureFits.finishes().save(slot.slot, finish),
-                QStringLiteral("The marks, bleed, hub hole and turn of slot %1"), slot.slot);
+                QStringLiteral("The finish of slot %1 (its marks, bleed, hub hole and turn)"),
+                slot.slot);
 }
 
 void Form1::tellUnsaved(const IniWriteResult &saved, const QString &what, CoverSlot slot)

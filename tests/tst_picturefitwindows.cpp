@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -123,6 +124,7 @@ private slots:
     void previewDragStopsAtTheEdges();
     void finishByKeyboard_data();
     void finishByKeyboard();
+    void unsavedFinishIsTold();
     void mainWindowKeepsTheFit();
     void newPictureCentres();
     void restoredAtStart();
@@ -345,6 +347,27 @@ void TestPictureFitWindows::previewDragStopsAtTheEdges()
     QVERIFY2(std::abs(dropped.placement.x() - 0.875) < 0.01,
              qPrintable(QString::number(dropped.placement.x())));
     QCOMPARE(dropped.placement.y(), 0.5);
+}
+
+// A finish that cannot be saved still applies, and the user is told once, with the reason.
+void TestPictureFitWindows::unsavedFinishIsTold()
+{
+    SettingsFolder settings;
+    // A folder where the settings file belongs: nothing can be written there.
+    QVERIFY(QDir(settings.programFolder()).mkdir(QStringLiteral("Sleevit.ini")));
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
+    auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
+    pick(openMenu(image1, Opening::RightClick), u"Crop marks"_s);
+    pick(openMenu(image1, Opening::RightClick), u"Rotate right"_s);
+    QVERIFY(image1->finish().cropMarks);
+    QCOMPARE(image1->finish().quarterTurns, 1);
+    QCOMPARE(settings.messages.shown.size(), 1);
+    const QString text = settings.messages.shown.first().text;
+    QVERIFY2(text.startsWith(u"The finish of slot A (its marks, bleed, hub hole and turn) was not "
+                             u"saved; it applies until Sleevit closes."_s) &&
+                 text.contains(settings.iniPath()),
+             qPrintable(text));
 }
 
 // The main window's slot takes what the preview does, prints it, and keeps it in the file.
