@@ -154,11 +154,12 @@ void Form1::Form_Load()
         userNames << m_preferences.loaded().txtCoverTyp(n)->text();
     m_catalogue = CoverCatalogue(userNames);
 
-    // Each slot's picture fills it as it did when the program last ran.
-    m_slotA.image->setKeptFit(m_pictureFits.find(CoverSlot::A),
-                              m_pictureFits.pictureFile(CoverSlot::A));
-    m_slotB.image->setKeptFit(m_pictureFits.find(CoverSlot::B),
-                              m_pictureFits.pictureFile(CoverSlot::B));
+    // Each slot's picture fills it, and is finished, as when the program last ran.
+    for (SlotControls *slot : {&m_slotA, &m_slotB}) {
+        slot->image->setKeptFit(m_pictureFits.find(slot->slot),
+                                m_pictureFits.pictureFile(slot->slot));
+        slot->image->setFinish(m_pictureFits.finishes().find(slot->slot));
+    }
 
     m_slotA.combo->addItems(m_catalogue.names(CoverSlot::A));
     m_slotB.combo->addItems(m_catalogue.names(CoverSlot::B));
@@ -275,6 +276,8 @@ void Form1::connectHandlers()
                 [this, slot](const QString &path) { Image_Drop(*slot, path); });
         connect(slot->image, &PictureBox::fitChanged, this,
                 [this, slot](const PictureFit &fit) { keepFit(*slot, fit); });
+        connect(slot->image, &PictureBox::finishChanged, this,
+                [this, slot](const CoverFinish &finish) { keepFinish(*slot, finish); });
     }
 
     // An open print preview follows every change of the slots.
@@ -285,6 +288,7 @@ void Form1::connectHandlers()
             connect(box, &QCheckBox::toggled, this, &Form1::previewFollows);
         connect(slot->image, &PictureBox::pictureChanged, this, &Form1::previewFollows);
         connect(slot->image, &PictureBox::fitChanged, this, &Form1::previewFollows);
+        connect(slot->image, &PictureBox::finishChanged, this, &Form1::previewFollows);
     }
 }
 
@@ -337,33 +341,47 @@ void Form1::Image_Drop(const SlotControls &slot, const QString &path)
 
 void Form1::openPicture(CoverSlot slot, const QString &path)
 {
-    Image_Drop(slot == CoverSlot::A ? m_slotA : m_slotB, path);
+    Image_Drop(slotControls(slot), path);
 }
 
 void Form1::keepFit(const SlotControls &slot, const PictureFit &fit)
 {
-    const bool a = &slot == &m_slotA;
-    const IniWriteResult saved =
-        m_pictureFits.save(a ? CoverSlot::A : CoverSlot::B, fit, slot.image->fitFile());
-    if (saved.ok || m_fitSaveFailed) {
-        m_fitSaveFailed = !saved.ok;
+    tellUnsaved(m_pictureFits.save(slot.slot, fit, slot.image->fitFile()),
+                QStringLiteral("How the picture fills slot %1"), slot.slot);
+}
+
+void Form1::keepFinish(const SlotControls &slot, const CoverFinish &finish)
+{
+    tellUnsaved(m_pictureFits.finishes().save(slot.slot, finish),
+                QStringLiteral("The finish of slot %1 (its marks, bleed, hub hole and turn)"),
+                slot.slot);
+}
+
+void Form1::tellUnsaved(const IniWriteResult &saved, const QString &what, CoverSlot slot)
+{
+    if (saved.ok || m_choiceSaveFailed) {
+        m_choiceSaveFailed = !saved.ok;
         return;
     }
-    m_fitSaveFailed = true;
+    m_choiceSaveFailed = true;
     m_services.messages.show(
-        QStringLiteral("How the picture fills slot %1 was not saved; it applies until Sleevit "
-                       "closes. %2")
-            .arg(a ? QLatin1Char('A') : QLatin1Char('B'))
-            .arg(saved.error),
+        QStringLiteral("%1 was not saved; it applies until Sleevit closes. %2")
+            .arg(what.arg(slot == CoverSlot::A ? QLatin1Char('A') : QLatin1Char('B')), saved.error),
         QString(), MessageBox::Icon::Warning);
 }
 
-void Form1::previewFit_Change(int index, const PictureFit &fit)
+void Form1::previewFit_Change(CoverSlot slot, const PictureFit &fit)
 {
-    // The preview shows slot A first, then slot B when it is in use.
-    const SlotControls &slot = index == 0 ? m_slotA : m_slotB;
-    slot.image->setFit(fit);
-    keepFit(slot, fit);
+    SlotControls &controls = slotControls(slot);
+    controls.image->setFit(fit);
+    keepFit(controls, fit);
+}
+
+void Form1::previewFinish_Change(CoverSlot slot, const CoverFinish &finish)
+{
+    SlotControls &controls = slotControls(slot);
+    controls.image->setFinish(finish);
+    keepFinish(controls, finish);
 }
 
 void Form1::mnuHelpIE_Click()

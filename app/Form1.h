@@ -10,6 +10,7 @@
 #include "app/SlotControls.h"
 #include "core/CoverCatalogue.h"
 #include "core/SlotInputs.h"
+#include "services/IniProfile.h"
 #include "services/Services.h"
 #include "settings/PrinterCalibrationWindow.h"
 #include "widgets/WindowLife.h"
@@ -72,10 +73,16 @@ private:
     void Image_Click(const SlotControls &slot);
     // Image1_Drop and Image2_Drop: a picture file dropped on the slot's picture.
     void Image_Drop(const SlotControls &slot, const QString &path);
-    // Keeps the slot's new picture fit for the next start.
+    SlotControls &slotControls(CoverSlot slot) { return slot == CoverSlot::A ? m_slotA : m_slotB; }
+    // Keeps the slot's new picture fit or finish for the next start.
     void keepFit(const SlotControls &slot, const PictureFit &fit);
-    // A fit chosen in the print preview, for the slot shown at that index there.
-    void previewFit_Change(int index, const PictureFit &fit);
+    void keepFinish(const SlotControls &slot, const CoverFinish &finish);
+    // Tells the user once that a slot's choice (what, with %1 for the slot) was not saved, until
+    // one is saved again.
+    void tellUnsaved(const IniWriteResult &saved, const QString &what, CoverSlot slot);
+    // A fit or finish chosen in the print preview.
+    void previewFit_Change(CoverSlot slot, const PictureFit &fit);
+    void previewFinish_Change(CoverSlot slot, const CoverFinish &finish);
     void mnuHelpIE_Click();
     void mnuAbout_Click();
     void imgWebLink_Click();
@@ -105,6 +112,7 @@ private:
     LoadOnDemand<PrintPreviewWindow> m_preview{[this] {
         auto *preview = new PrintPreviewWindow(m_services.printer);
         connect(preview, &PrintPreviewWindow::fitChanged, this, &Form1::previewFit_Change);
+        connect(preview, &PrintPreviewWindow::finishChanged, this, &Form1::previewFinish_Change);
         connect(preview, &PrintPreviewWindow::printRequested, this, &Form1::previewPrint_Click);
         return preview;
     }};
@@ -118,8 +126,8 @@ private:
     PictureSelection m_pictureSelection{m_services.dlgCommonDialog, m_services.pictures,
                                         m_services.messages};
     std::map<QLineEdit *, EntryLimits> m_entryLimits;
-    // A fit that cannot be saved is told once, not at every arrow key, until one is saved again.
-    bool m_fitSaveFailed = false;
+    // A choice that cannot be saved is told once, not at every arrow key, until one is saved again.
+    bool m_choiceSaveFailed = false;
 
     // Slot A (the "Left" controls, Image1, cmdLeftPrint) and slot B (the "Right" controls,
     // Image2, cmdRightPrint).

@@ -1,6 +1,8 @@
 #pragma once
 // Where the main window's controls sit, in twips from the client area's top-left corner, as the
 // window was designed; Form1 builds its controls from these tables.
+#include "core/CoverType.h"
+
 #include <QRect>
 
 namespace Form1Layout {
@@ -17,6 +19,7 @@ struct SlotNames
 // One slot's controls: their names and positions, in twips (left, top, width, height).
 struct SlotLayout
 {
+    CoverSlot slot;
     SlotNames names;
     const char *slotName;
     QRect image, combo, sizeLabel, positionLabel, heightLabel, height, widthLabel, width, xLabel, x,
@@ -29,6 +32,7 @@ struct SlotLayout
 };
 
 inline const SlotLayout slotA{
+    CoverSlot::A,
     {"Image1", "cboLeft", "txtLeftHeight", "txtLeftWidth", "txtLeftX", "txtLeftY", "chkRamLeft",
      "chkCirkelLeft", "cmdLeftPrint"},
     "slot A",
@@ -57,6 +61,7 @@ inline const SlotLayout slotA{
 };
 
 inline const SlotLayout slotB{
+    CoverSlot::B,
     {"Image2", "cboRight", "txtRightHeight", "txtRightWidth", "txtRightX", "txtRightY",
      "chkRamRight", "chkCirkelRight", "cmdRightPrint"},
     "slot B",

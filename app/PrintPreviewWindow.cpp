@@ -1,7 +1,6 @@
 #include "app/PrintPreviewWindow.h"
 
 #include "app/PageView.h"
-#include "app/PreviewSlot.h"
 #include "core/Length.h"
 #include "core/PageComposition.h"
 #include "core/PageRecorder.h"
@@ -10,6 +9,7 @@
 #include "services/PrinterService.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/ButtonRow.h"
+#include "widgets/PreviewSlot.h"
 #include "widgets/ScreenCopy.h"
 #include "widgets/WindowHabits.h"
 
@@ -84,10 +84,18 @@ PrintPreviewWindow::PrintPreviewWindow(PrinterService &printer)
         slotView->hide();
         connect(slotView, &PreviewSlot::fitMoving, this,
                 [this, index](const PictureFit &fit) { setFit(index, fit); });
-        connect(slotView, &PreviewSlot::fitChosen, this, [this, index](const PictureFit &fit) {
-            setFit(index, fit);
-            emit fitChanged(index, fit);
-        });
+        // Slot A is shown first, then slot B when it is in use.
+        const CoverSlot slot = index == 0 ? CoverSlot::A : CoverSlot::B;
+        connect(slotView, &PreviewSlot::fitChanged, this,
+                [this, index, slot](const PictureFit &fit) {
+                    setFit(index, fit);
+                    emit fitChanged(slot, fit);
+                });
+        connect(slotView, &PreviewSlot::finishChanged, this,
+                [this, index, slot](const CoverFinish &finish) {
+                    setFinish(index, finish);
+                    emit finishChanged(slot, finish);
+                });
         m_slotViews.append(slotView);
     }
     // The room for the page is the scroll area's viewport, which is laid out only after the
@@ -141,8 +149,10 @@ void PrintPreviewWindow::refresh()
     const QString printerName = m_printer.printerName();
     const QTransform calibration = m_printer.calibration();
     PageRecorder page;
-    const bool printable = PageComposition::fromSlots(m_screenSlots).composeOn(page) ==
-                           PageComposition::Result::Composed;
+    const PageComposition composition = PageComposition::fromSlots(m_screenSlots);
+    const bool printable = composition.composeOn(page) == PageComposition::Result::Composed;
+    m_layouts =
+        printable ? composition.measuredSlots().value_or(QList<SlotLayout>()) : QList<SlotLayout>();
     m_paperLabel->setText(
         QStringLiteral("%1 on %2%3")
             .arg(paper.pageSize().name(),
@@ -157,11 +167,7 @@ void PrintPreviewWindow::refresh()
     m_printButton->setEnabled(printable);
     m_view->setPage(paper, page.pageCalibrated() ? calibration : QTransform(),
                     printable ? page.page() : PageRenderer());
-    // Where the slots lie, for their pictures to take the keyboard and the mouse there.
-    m_geometries.clear();
-    for (qsizetype i = 0; printable && i < m_screenSlots.size(); ++i)
-        m_geometries.append(*slot_measure(m_screenSlots.at(i)));
-    showCutOffSlots(printable ? m_screenSlots : QList<SlotInputs>());
+    showCutOffSlots();
     if (m_fitting)
         fitPage();
     placeSlots();
@@ -171,14 +177,14 @@ void PrintPreviewWindow::placeSlots()
 {
     for (int i = 0; i < m_slotViews.size(); ++i) {
         PreviewSlot *slotView = m_slotViews.at(i);
-        slotView->setVisible(i < m_geometries.size());
-        if (i >= m_geometries.size())
+        slotView->setVisible(i < m_layouts.size());
+        if (i >= m_layouts.size())
             continue;
-        const SlotGeometry &g = m_geometries.at(i);
+        // The slot's picture takes the keyboard and the mouse where it lies.
+        const SlotLayout &layout = m_layouts.at(i);
         const SlotInputs &slot = m_screenSlots.at(i);
-        const QRectF twips(g.X.twips(), g.Y.twips(), g.W.twips(), g.H.twips());
-        slotView->setSlot(slot.fit, twips.size(), QSizeF(slot.picture.size()),
-                          m_view->viewRect(twips), m_view->zoom());
+        slotView->setSlot(slot.fit, slot.finish, layout.picture.size(), layout.pictureSize,
+                          m_view->viewRect(layout.picture), m_view->zoom());
     }
 }
 
@@ -189,24 +195,25 @@ void PrintPreviewWindow::setFit(int index, const PictureFit &fit)
     refresh();
 }
 
-void PrintPreviewWindow::showCutOffSlots(const QList<SlotInputs> &printSlots)
+void PrintPreviewWindow::setFinish(int index, const CoverFinish &finish)
+{
+    m_slots[index].finish = finish;
+    m_screenSlots[index].finish = finish;
+    refresh();
+}
+
+void PrintPreviewWindow::showCutOffSlots()
 {
     const QSizeF paper = m_view->paperTwips();
     const QRectF printable = m_view->printableTwips();
     QList<QRectF> extents;
     QStringList lines;
-    for (qsizetype i = 0; i < printSlots.size(); ++i) {
-        const SlotInputs &slot = printSlots.at(i);
-        const std::optional<SlotGeometry> geometry = slot_measure(slot);
-        if (!geometry)
-            continue;
-        const QRectF extent = slotExtent(*geometry, slot.frame, slot.circle);
-        const QList<SlotOverhang> overhangs = slotOverhangs(extent, paper, printable);
-        if (overhangs.isEmpty())
-            continue;
-        extents << extent;
-        lines << describeOverhangs(i == 0 ? QStringLiteral("Slot A") : QStringLiteral("Slot B"),
-                                   overhangs);
+    for (qsizetype i = 0; i < m_layouts.size(); ++i) {
+        const SlotCutOff cutOff =
+            slotCutOff(i == 0 ? QStringLiteral("Slot A") : QStringLiteral("Slot B"),
+                       m_layouts.at(i).parts, paper, printable);
+        extents << cutOff.extents;
+        lines << cutOff.lines;
     }
     m_view->setCutOffSlots(extents);
     m_cutOff->setText(lines.join(QLatin1Char('\n')));

@@ -1,6 +1,7 @@
 #pragma once
-#include "core/SlotGeometry.h"
+#include "core/CoverType.h"
 #include "core/SlotInputs.h"
+#include "core/SlotRendering.h"
 #include "widgets/WindowLife.h"
 
 class PageView;
@@ -13,11 +14,12 @@ class QScrollArea;
 // The page that Print (A+B) would print now, as it will come out of the printer last confirmed:
 // on its paper, with what it cannot reach shaded and, when it is calibrated, as its calibration
 // says it lands. What of a slot will be cut off, by the paper's edge or the printer's margins, is
-// outlined and told in a line per slot; the page is printed as drawn all the same. The main window
-// hands it every change while it is open, a picture still loading as its quick look. Zoom, and a
-// Print button that asks the main window to print what is shown, as Print (A+B) does, from the
-// full pictures: the preview itself prints nothing. The pictures are shown from screen-sized
-// copies. Each slot's picture fit can be chosen on the page, and a filled picture moved there.
+// outlined and told in a line per slot, and one for each side's marks or bleed that are cut off;
+// the page is printed as drawn all the same. The main window hands it every change while it is
+// open, a picture still loading as its quick look. Zoom, and a Print button that asks the main
+// window to print what is shown, as Print (A+B) does, from the full pictures: the preview itself
+// prints nothing. The pictures are shown from screen-sized copies. Each slot's picture fit and
+// finish can be chosen on the page, and a filled picture moved there.
 class PrintPreviewWindow : public LoadableWindow
 {
     Q_OBJECT
@@ -41,8 +43,9 @@ public:
     PreviewSlot *slotView(int index) const { return m_slotViews.value(index); }
 
 signals:
-    // The slot shown at that index has a new fit.
-    void fitChanged(int index, const PictureFit &fit);
+    // A slot has a new fit or finish, chosen on the page.
+    void fitChanged(CoverSlot slot, const PictureFit &fit);
+    void finishChanged(CoverSlot slot, const CoverFinish &finish);
     // Print was pressed: the page shown is to be printed.
     void printRequested();
 
@@ -56,7 +59,7 @@ protected:
 private:
     void setSlots(const QList<SlotInputs> &printSlots);
     void refresh();
-    void showCutOffSlots(const QList<SlotInputs> &printSlots);
+    void showCutOffSlots();
     void fitPage();
     double realSizeZoom() const;
     void realSize();
@@ -64,12 +67,13 @@ private:
     void setZoom(double pixelsPerTwip);
     void placeSlots();
     void setFit(int index, const PictureFit &fit);
+    void setFinish(int index, const CoverFinish &finish);
 
     PrinterService &m_printer;
     QList<SlotInputs> m_slots;
     QList<SlotInputs> m_screenSlots;
-    // Where the slots lie on the page, when all of them could be measured.
-    QList<SlotGeometry> m_geometries;
+    // What the slots draw and where, as the page was composed; none when a field is not a number.
+    QList<SlotLayout> m_layouts;
     QList<PreviewSlot *> m_slotViews;
     bool m_fitting = true;
 

@@ -26,6 +26,7 @@ SlotControls SlotControls::build(const Form1Layout::SlotLayout &s, QWidget *clie
     const QString slotName = name(s.slotName);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     SlotControls c;
+    c.slot = s.slot;
     c.openTitle = name(s.openTitle);
 
     c.image = place(new PictureBox(client), name(s.names.image), s.image);
@@ -33,7 +34,7 @@ SlotControls SlotControls::build(const Form1Layout::SlotLayout &s, QWidget *clie
     static const QImage placeholder(QStringLiteral(":/placeholder.jpg"));
     c.image->setPicture(placeholder);
     c.image->setTakesFileDrops(true);
-    c.image->setOffersFit(true);
+    c.image->setOffersMenu(true);
     c.image->setAccessibleName(
         QStringLiteral("Picture of %1, click to choose a picture").arg(slotName));
 
@@ -87,9 +88,9 @@ SlotControls SlotControls::build(const Form1Layout::SlotLayout &s, QWidget *clie
 
 SlotInputs SlotControls::inputs() const
 {
-    return {width->text(),       height->text(),   x->text(),
-            y->text(),           image->picture(), ram->isChecked(),
-            cirkel->isChecked(), image->fit(),     image->pictureName()};
+    return {width->text(),        height->text(),   x->text(),           y->text(),
+            image->picture(),     ram->isChecked(), cirkel->isChecked(), image->fit(),
+            image->pictureName(), image->finish()};
 }
 
 SlotInputs SlotControls::shownInputs() const

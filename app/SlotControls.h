@@ -38,6 +38,7 @@ struct SlotControls
     // The slot's controls in or out of reach; their values stay as they are.
     void setInUse(bool inUse);
 
+    CoverSlot slot = CoverSlot::A;
     QString openTitle;
     PictureBox *image = nullptr;
     QComboBox *combo = nullptr;

@@ -1,7 +1,6 @@
 #include "core/PageComposition.h"
 
 #include "core/JobTitle.h"
-#include "core/SlotRendering.h"
 #include "services/PrinterService.h"
 
 PageComposition PageComposition::fromSlots(const QList<SlotInputs> &printSlots,
@@ -28,20 +27,30 @@ PageComposition::Result PageComposition::composeOn(PrinterService &printer) cons
         return printer.drawTestSheet() ? Result::Composed : Result::PrinterFailed;
     }
 
-    QList<SlotGeometry> geometries;
-    for (const SlotInputs &slot : m_slots) {
-        const std::optional<SlotGeometry> geometry = slot_measure(slot, m_locale);
-        if (!geometry)
-            return Result::NotANumber;
-        geometries.append(*geometry);
-    }
+    const std::optional<QList<SlotLayout>> layouts = measuredSlots();
+    if (!layouts)
+        return Result::NotANumber;
     printer.setPageCalibrated(true);
     printer.setPageTitle(title());
     for (qsizetype i = 0; i < m_slots.size(); ++i) {
-        if (!slot_draw(m_slots.at(i), geometries.at(i), printer))
+        if (!slot_draw(m_slots.at(i), layouts->at(i).cover, printer))
             return Result::PrinterFailed;
     }
     return Result::Composed;
+}
+
+std::optional<QList<SlotLayout>> PageComposition::measuredSlots() const
+{
+    if (m_testSheet)
+        return std::nullopt;
+    QList<SlotLayout> layouts;
+    for (const SlotInputs &slot : m_slots) {
+        const std::optional<SlotGeometry> geometry = slot_measure(slot, m_locale);
+        if (!geometry)
+            return std::nullopt;
+        layouts.append(slot_layout(slot, *geometry));
+    }
+    return layouts;
 }
 
 QString PageComposition::title() const

@@ -5,10 +5,13 @@
 // printer's, which prints the page at endDocument(), or a PageRecorder, which keeps it for the
 // print preview. Whether the page goes through the printer's calibration is decided here too.
 #include "core/SlotInputs.h"
+#include "core/SlotRendering.h"
 
 #include <QList>
 #include <QLocale>
 #include <QString>
+
+#include <optional>
 
 class PrinterService;
 
@@ -25,6 +28,9 @@ public:
     // Draws the page on the printer service's open page; neither ends nor drops it. A field that
     // is not a number draws nothing at all.
     Result composeOn(PrinterService &printer) const;
+    // What each slot draws and where, in the order drawn; empty when a field is not a number, and
+    // for the test sheet, which has no slots.
+    std::optional<QList<SlotLayout>> measuredSlots() const;
 
     // The name the page goes by in the printer's queue and as a PDF's Title (see JobTitle).
     QString title() const;

@@ -45,6 +45,12 @@ bool PageRecorder::drawCircle(float centreX, float centreY, float radius)
     return true;
 }
 
+bool PageRecorder::drawLine(float x1, float y1, float x2, float y2)
+{
+    m_page.addLine(QLineF(x1, y1, x2, y2));
+    return true;
+}
+
 bool PageRecorder::drawTestSheet()
 {
     m_page.addTestSheet();

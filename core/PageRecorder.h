@@ -14,6 +14,7 @@ public:
                          const QRectF &source) override;
     bool drawBox(float x1, float y1, float x2, float y2, int colour) override;
     bool drawCircle(float centreX, float centreY, float radius) override;
+    bool drawLine(float x1, float y1, float x2, float y2) override;
     bool drawTestSheet() override;
     void setPageCalibrated(bool calibrated) override { m_pageCalibrated = calibrated; }
     // A recorded page is shown, not sent anywhere: it needs no name.

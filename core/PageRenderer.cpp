@@ -57,6 +57,11 @@ void PageRenderer::addCircle(const QPointF &centre, double radius)
         {Drawing::Kind::Circle, QRectF(centre - corner, centre + corner), {}, QColor(Qt::black)});
 }
 
+void PageRenderer::addLine(const QLineF &twips)
+{
+    m_drawings.append({Drawing::Kind::Line, {}, {}, QColor(Qt::black), false, {}, twips});
+}
+
 void PageRenderer::addTestSheet()
 {
     m_drawings.append({Drawing::Kind::TestSheet, {}, {}, {}});
@@ -111,6 +116,13 @@ void PageRenderer::paint(QPainter *painter, const QSizeF &paperTwips,
                 painter->drawRect(drawing.rect);
             else
                 painter->drawEllipse(drawing.rect);
+            break;
+        }
+        case Drawing::Kind::Line: {
+            QPen pen(drawing.colour, markPenWidthTwips);
+            pen.setCapStyle(Qt::FlatCap);
+            painter->setPen(pen);
+            painter->drawLine(drawing.line);
             break;
         }
         case Drawing::Kind::TestSheet:

@@ -3,8 +3,11 @@
 // paper's top-left corner) are collected here, and paint() puts them on any painter: a printer's,
 // a PDF's, or a QImage's for the print preview or a test. Units stop at the transform given to
 // paint(), so a printer calibration can shift or scale the whole page there.
+#include "core/Length.h"
+
 #include <QColor>
 #include <QImage>
+#include <QLineF>
 #include <QList>
 #include <QRectF>
 #include <QTransform>
@@ -16,6 +19,8 @@ class PageRenderer
 public:
     // Outlines are this wide: 0.18 mm, thin but plainly visible on paper.
     static constexpr double penWidthTwips = 10;
+    // Crop and fold marks are thinner, 0.1 mm: a cut along them misses by less.
+    static constexpr double markPenWidthTwips = Length::fromMillimetres(0.1).twips();
 
     // The transform from twips to the pixels of a device with this resolution.
     static QTransform twipsToDevice(double dotsPerInchX, double dotsPerInchY);
@@ -30,6 +35,8 @@ public:
     void addBox(const QPointF &corner, const QPointF &oppositeCorner, int colour);
     // A full, unfilled circle outline in black.
     void addCircle(const QPointF &centre, double radius);
+    // A crop or fold mark, black, its ends square at the line's ends.
+    void addLine(const QLineF &twips);
     // The printer calibration's test sheet over the whole paper.
     void addTestSheet();
     void clear() { m_drawings.clear(); }
@@ -40,12 +47,13 @@ public:
 private:
     struct Drawing
     {
-        enum class Kind { Picture, Box, Circle, TestSheet } kind;
+        enum class Kind { Picture, Box, Circle, Line, TestSheet } kind;
         QRectF rect; // twips; a circle's bounding square
         QImage picture;
         QColor colour;
         bool lossless = false; // a picture from a lossless file
         QRectF source = {};    // pixels of a picture part; empty for the whole picture
+        QLineF line = {};      // twips
     };
 
     static void paintPicturePart(QPainter *painter, const Drawing &drawing);

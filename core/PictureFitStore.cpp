@@ -1,8 +1,6 @@
 #include "core/PictureFitStore.h"
 
 #include "core/SectionEntry.h"
-#include "core/UserTypesFile.h"
-#include "services/SettingsPlace.h"
 
 #include <QDir>
 
@@ -26,11 +24,6 @@ PictureFitStore::PictureFitStore(IniProfile &ini, const SettingsPlace &place)
     : m_ini(ini)
     , m_place(place)
 {}
-
-QString PictureFitStore::keyFor(CoverSlot slot)
-{
-    return slot == CoverSlot::A ? QStringLiteral("SlotA") : QStringLiteral("SlotB");
-}
 
 QString PictureFitStore::toIniValue(const PictureFit &fit, const QString &pictureFile)
 {
@@ -63,12 +56,7 @@ QString PictureFitStore::pictureFileOf(const QString &value)
 
 QString PictureFitStore::storedValue(CoverSlot slot) const
 {
-    for (const IniEntry &entry :
-         m_ini.readSection(m_place.readPath(UserTypesFile::fileName), section)) {
-        if (sameIniKey(entry.key, keyFor(slot)))
-            return entry.value;
-    }
-    return QString();
+    return findSlotEntry(m_ini, m_place, section, slot).value_or(QString());
 }
 
 PictureFit PictureFitStore::find(CoverSlot slot) const
@@ -84,7 +72,5 @@ QString PictureFitStore::pictureFile(CoverSlot slot) const
 IniWriteResult PictureFitStore::save(CoverSlot slot, const PictureFit &fit,
                                      const QString &pictureFile)
 {
-    return saveSectionEntry(
-        m_ini, m_place, section, keyFor(slot), toIniValue(fit, pictureFile),
-        [&](const QString &storedKey) { return sameIniKey(storedKey, keyFor(slot)); });
+    return saveSlotEntry(m_ini, m_place, section, slot, toIniValue(fit, pictureFile));
 }

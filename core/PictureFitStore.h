@@ -1,4 +1,5 @@
 #pragma once
+#include "core/CoverFinishStore.h"
 #include "core/CoverType.h"
 #include "core/PictureFit.h"
 #include "services/IniProfile.h"
@@ -9,7 +10,8 @@ class SettingsPlace;
 // ("SlotA=Fill,0.25,0.5,/home/me/Photo.jpg": the mode's caption, the placement across and down,
 // then the picture file it was chosen for, which keeps it when chosen again), beside the user
 // cover types and never inside their section. Saving replaces that one section through the INI
-// service, so every other byte of the file stays as it was.
+// service, so every other byte of the file stays as it was. The rest of what the picture's menu
+// chooses, the slot's finished cover, is kept beside it in a section of its own (finishes()).
 class PictureFitStore
 {
 public:
@@ -26,7 +28,8 @@ public:
     IniWriteResult save(CoverSlot slot, const PictureFit &fit,
                         const QString &pictureFile = QString());
 
-    static QString keyFor(CoverSlot slot);
+    CoverFinishStore &finishes() { return m_finishes; }
+
     static QString toIniValue(const PictureFit &fit, const QString &pictureFile = QString());
     static PictureFit fromIniValue(const QString &value);
     static QString pictureFileOf(const QString &value);
@@ -37,4 +40,5 @@ private:
 
     IniProfile &m_ini;
     const SettingsPlace &m_place;
+    CoverFinishStore m_finishes{m_ini, m_place};
 };

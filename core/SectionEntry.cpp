@@ -23,3 +23,34 @@ IniWriteResult saveSectionEntry(IniProfile &ini, const SettingsPlace &place, con
         return ini.replaceSection(path, section, block);
     });
 }
+
+namespace {
+bool isSlotKey(const QString &storedKey, CoverSlot slot)
+{
+    return sameIniKey(storedKey, slotKey(slot));
+}
+} // namespace
+
+QString slotKey(CoverSlot slot)
+{
+    return slot == CoverSlot::A ? QStringLiteral("SlotA") : QStringLiteral("SlotB");
+}
+
+std::optional<QString> findSlotEntry(const IniProfile &ini, const SettingsPlace &place,
+                                     const QString &section, CoverSlot slot)
+{
+    for (const IniEntry &entry :
+         ini.readSection(place.readPath(UserTypesFile::fileName), section)) {
+        if (isSlotKey(entry.key, slot))
+            return entry.value;
+    }
+    return std::nullopt;
+}
+
+IniWriteResult saveSlotEntry(IniProfile &ini, const SettingsPlace &place, const QString &section,
+                             CoverSlot slot, const QString &value)
+{
+    return saveSectionEntry(
+        ini, place, section, slotKey(slot), value,
+        [slot](const QString &storedKey) { return isSlotKey(storedKey, slot); });
+}

@@ -1,7 +1,9 @@
 #pragma once
+#include "core/CoverType.h"
 #include "services/IniProfile.h"
 
 #include <functional>
+#include <optional>
 
 class SettingsPlace;
 
@@ -16,3 +18,11 @@ bool sameIniKey(const QString &a, const QString &b);
 IniWriteResult saveSectionEntry(IniProfile &ini, const SettingsPlace &place, const QString &section,
                                 const QString &key, const QString &value,
                                 const std::function<bool(const QString &storedKey)> &isThisKey);
+
+// Sections that keep one entry per slot name it "SlotA" or "SlotB".
+QString slotKey(CoverSlot slot);
+// The slot's value in such a section; empty when it has none.
+std::optional<QString> findSlotEntry(const IniProfile &ini, const SettingsPlace &place,
+                                     const QString &section, CoverSlot slot);
+IniWriteResult saveSlotEntry(IniProfile &ini, const SettingsPlace &place, const QString &section,
+                             CoverSlot slot, const QString &value);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/CoverFinish.h"
 #include "core/PictureFit.h"
 
 #include <QImage>
@@ -6,7 +7,8 @@
 
 // What one print slot holds at the moment a print command runs: the four centimetre fields as
 // typed, the slot's full-resolution picture, its frame and circle boxes, how its picture fills it,
-// and the picture's file name, without its folder, empty for the built-in placeholder picture.
+// the picture's file name, without its folder, empty for the built-in placeholder picture, and
+// what makes it a finished cover.
 struct SlotInputs
 {
     QString width;
@@ -18,4 +20,5 @@ struct SlotInputs
     bool circle = false;
     PictureFit fit = {};
     QString pictureName{};
+    CoverFinish finish{};
 };

@@ -1,12 +1,14 @@
 #include "core/SlotOverhang.h"
 
 #include "core/Length.h"
-#include "core/PageRenderer.h"
+
+#include <QStringList>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
-constexpr double frameOutset = 5;
 constexpr double smallestMillimetres = 0.05;
 
 double millimetres(double twips)
@@ -28,27 +30,54 @@ QString edgeName(SlotOverhang::Edge edge)
     }
     return {};
 }
-} // namespace
 
-QRectF slotExtent(const SlotGeometry &geometry, bool frame, bool circle)
+QString besideTheCover(PageSide side)
 {
-    const QRectF picture =
-        QRectF(geometry.X.twips(), geometry.Y.twips(), geometry.W.twips(), geometry.H.twips())
-            .normalized();
-    // Outlines are drawn centred on their line, so half their width lies outside it.
-    const double halfPen = PageRenderer::penWidthTwips / 2;
-    QRectF extent = picture;
-    if (frame) {
-        const double out = frameOutset + halfPen;
-        extent |= picture.adjusted(-out, -out, out, out);
+    switch (side) {
+    case PageSide::Left:
+        return QStringLiteral("left of the cover");
+    case PageSide::Top:
+        return QStringLiteral("above the cover");
+    case PageSide::Right:
+        return QStringLiteral("right of the cover");
+    case PageSide::Bottom:
+        return QStringLiteral("below the cover");
     }
-    if (circle) {
-        const double radius = std::abs(geometry.W.twips() / 2) + halfPen;
-        const QPointF centre = picture.center();
-        extent |= QRectF(centre - QPointF(radius, radius), centre + QPointF(radius, radius));
-    }
-    return extent;
+    return {};
 }
+
+// What a part beyond the cover is called, and the verb that goes with it.
+std::pair<QString, QString> partName(SlotPart::Kind kind)
+{
+    switch (kind) {
+    case SlotPart::Kind::Cover: // told by describeOverhangs()
+        return {};
+    case SlotPart::Kind::Bleed:
+        return {QStringLiteral("the bleed"), QStringLiteral("is")};
+    case SlotPart::Kind::CropMarks:
+        return {QStringLiteral("the crop marks"), QStringLiteral("are")};
+    case SlotPart::Kind::SpineFolds:
+        return {QStringLiteral("the spine fold marks"), QStringLiteral("are")};
+    case SlotPart::Kind::MiddleFold:
+        return {QStringLiteral("the middle fold marks"), QStringLiteral("are")};
+    }
+    return {};
+}
+
+// How much of a part beyond the cover is cut off at its far side, the side it lies beyond the
+// cover: never more than the part is deep. Empty when that side is whole.
+std::optional<double> cutOffMillimetres(const SlotPart &part, const QList<SlotOverhang> &overhangs)
+{
+    for (const SlotOverhang &overhang : overhangs) {
+        if (overhang.edge != part.side)
+            continue;
+        const bool across = part.side == PageSide::Left || part.side == PageSide::Right;
+        const double depth = millimetres(across ? part.extent.width() : part.extent.height());
+        return std::min(overhang.cutMillimetres, depth);
+    }
+    return std::nullopt;
+}
+} // namespace
 
 QList<SlotOverhang> slotOverhangs(const QRectF &extent, const QSizeF &paperTwips,
                                   const QRectF &printable)
@@ -104,4 +133,29 @@ QString describeOverhangs(const QString &slotName, const QList<SlotOverhang> &ov
                          .arg(mm(overhang.offPaperMillimetres), edge);
     }
     return QStringLiteral("%1 is cut off: %2.").arg(slotName, parts.join(QStringLiteral("; ")));
+}
+
+SlotCutOff slotCutOff(const QString &slotName, const QList<SlotPart> &parts,
+                      const QSizeF &paperTwips, const QRectF &printable, const QLocale &locale)
+{
+    SlotCutOff cutOff;
+    for (const SlotPart &part : parts) {
+        const QList<SlotOverhang> overhangs = slotOverhangs(part.extent, paperTwips, printable);
+        if (overhangs.isEmpty())
+            continue;
+        if (part.kind == SlotPart::Kind::Cover) {
+            cutOff.extents << part.extent;
+            cutOff.lines << describeOverhangs(slotName, overhangs, locale);
+            continue;
+        }
+        const std::optional<double> cut = cutOffMillimetres(part, overhangs);
+        if (!cut)
+            continue;
+        cutOff.extents << part.extent;
+        const auto [name, verb] = partName(part.kind);
+        cutOff.lines << QStringLiteral("%1: %2 %3 %4 cut off by %5 mm.")
+                            .arg(slotName, name, besideTheCover(part.side), verb,
+                                 locale.toString(*cut, 'f', 1));
+    }
+    return cutOff;
 }

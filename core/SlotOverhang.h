@@ -1,8 +1,9 @@
 #pragma once
-// What of a slot the paper will not show: the parts of its drawings (picture, frame, circle) that
-// lie off the paper or in the printer's unprintable margins. The page is printed as drawn all the
-// same; the print preview outlines these parts and says by how much each edge is cut off.
-#include "core/SlotGeometry.h"
+// What of a slot the paper will not show: the parts of its drawings (the cover's picture, frame,
+// circle and hub hole, its bleed and its marks) that lie off the paper or in the printer's
+// unprintable margins. The page is printed as drawn all the same; the print preview outlines these
+// parts and says by how much each is cut off.
+#include "core/SlotRendering.h"
 
 #include <QList>
 #include <QLocale>
@@ -11,7 +12,7 @@
 
 struct SlotOverhang
 {
-    enum class Edge { Left, Top, Right, Bottom };
+    using Edge = PageSide;
 
     Edge edge;
     // How far the slot reaches past the last line the printer prints on that side.
@@ -19,11 +20,6 @@ struct SlotOverhang
     // How much of that lies beyond the paper's edge; 0 when it stays on the paper.
     double offPaperMillimetres = 0;
 };
-
-// The rectangle a slot's drawings cover, in twips, outlines included: the picture, the frame
-// 5 twips outside it and the circle inscribed in its width, which runs past the top and bottom of
-// a picture wider than tall.
-QRectF slotExtent(const SlotGeometry &geometry, bool frame, bool circle);
 
 // The edges where the extent reaches past what the printer prints. paperTwips is the paper's
 // size; printable is the part of it the printer reaches, in twips from its top-left corner.
@@ -35,3 +31,15 @@ QList<SlotOverhang> slotOverhangs(const QRectF &extent, const QSizeF &paperTwips
 // empty when nothing is cut off.
 QString describeOverhangs(const QString &slotName, const QList<SlotOverhang> &overhangs,
                           const QLocale &locale = QLocale());
+
+// What of one slot the paper will not show: the extents of its parts that are cut off, to outline,
+// and a line for each: the cover's as describeOverhangs() gives it, and one for each side's bleed
+// or marks, such as "Slot A: the crop marks above the cover are cut off by 2.1 mm."
+struct SlotCutOff
+{
+    QList<QRectF> extents;
+    QStringList lines;
+};
+SlotCutOff slotCutOff(const QString &slotName, const QList<SlotPart> &parts,
+                      const QSizeF &paperTwips, const QRectF &printable,
+                      const QLocale &locale = QLocale());

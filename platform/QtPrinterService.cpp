@@ -49,6 +49,11 @@ bool QtPrinterService::drawCircle(float centreX, float centreY, float radius)
     return m_page.drawCircle(centreX, centreY, radius);
 }
 
+bool QtPrinterService::drawLine(float x1, float y1, float x2, float y2)
+{
+    return m_page.drawLine(x1, y1, x2, y2);
+}
+
 bool QtPrinterService::drawTestSheet()
 {
     return m_page.drawTestSheet();

@@ -27,6 +27,7 @@ public:
                          const QRectF &source) override;
     bool drawBox(float x1, float y1, float x2, float y2, int colour) override;
     bool drawCircle(float centreX, float centreY, float radius) override;
+    bool drawLine(float x1, float y1, float x2, float y2) override;
     bool drawTestSheet() override;
     void setPageCalibrated(bool calibrated) override;
     void setPageTitle(const QString &title) override;

@@ -25,6 +25,9 @@ public:
     virtual bool drawBox(float x1, float y1, float x2, float y2, int colour) = 0;
     // A full, unfilled circle outline in black.
     virtual bool drawCircle(float centreX, float centreY, float radius) = 0;
+    // A crop or fold mark: a thin black line from one point to the other, its ends square at the
+    // points.
+    virtual bool drawLine(float x1, float y1, float x2, float y2) = 0;
     // The calibration test sheet over the whole page.
     virtual bool drawTestSheet() = 0;
     // Whether the page being drawn goes through the printer's calibration. Every page does until

@@ -1,5 +1,7 @@
 // The picture fit of a slot: which part of the picture is drawn over the slot, how far a filled
-// picture moves, and how it is written in the settings file.
+// picture moves, and how it is written in the settings file; and how the slot's finished cover is
+// written there.
+#include "core/CoverFinishStore.h"
 #include "core/PictureFit.h"
 #include "core/PictureFitStore.h"
 
@@ -45,6 +47,9 @@ private slots:
     void captions();
     void iniValue_data();
     void iniValue();
+    void finishIniValue_data();
+    void finishIniValue();
+    void turnsAddUp();
 };
 
 void TestPictureFit::sourceRect_data()
@@ -267,6 +272,54 @@ void TestPictureFit::iniValue()
     QCOMPARE(PictureFitStore::pictureFileOf(value), pictureFile);
     QCOMPARE(PictureFitStore::toIniValue(fit, pictureFile), written);
     QCOMPARE(PictureFitStore::fromIniValue(written), fit);
+}
+
+void TestPictureFit::finishIniValue_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written"); // as read back and saved again
+
+    QTest::newRow("nothing: the designed page") << ""
+                                                << "";
+    QTest::newRow("everything, turned right")
+        << "Crop marks,Bleed,Spine folds,Middle fold,Hub hole,Turned 90"
+        << "Crop marks,Bleed,Spine folds,Middle fold,Hub hole,Turned 90";
+    QTest::newRow("written in the items' order") << "Hub hole,Crop marks"
+                                                 << "Crop marks,Hub hole";
+    QTest::newRow("any case, blanks around the words") << " crop MARKS , turned 270 "
+                                                       << "Crop marks,Turned 270";
+    QTest::newRow("unknown words left out") << "Bleed,Glitter,Turned"
+                                            << "Bleed";
+    QTest::newRow("a turn that is no quarter turn is none") << "Turned 45,Turned 360"
+                                                            << "";
+    QTest::newRow("half a turn") << "Turned 180"
+                                 << "Turned 180";
+}
+
+void TestPictureFit::finishIniValue()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+
+    const CoverFinish finish = CoverFinishStore::fromIniValue(value);
+    QCOMPARE(CoverFinishStore::toIniValue(finish), written);
+    QCOMPARE(CoverFinishStore::fromIniValue(written), finish);
+}
+
+void TestPictureFit::turnsAddUp()
+{
+    CoverFinish finish;
+    finish.turnLeft();
+    QCOMPARE(finish.quarterTurns, 3);
+    for (int i = 0; i < 4; ++i)
+        finish.turnRight();
+    QCOMPARE(finish.quarterTurns, 3);
+    finish.turnRight();
+    QCOMPARE(finish, CoverFinish());
+    QCOMPARE(finish.turnedSize(QSizeF(800, 600)), QSizeF(800, 600));
+    finish.turnRight();
+    QCOMPARE(finish.turnedSize(QSizeF(800, 600)), QSizeF(600, 800));
+    QCOMPARE(finish.turned(QImage(800, 600, QImage::Format_RGB32)).size(), QSize(600, 800));
 }
 
 QTEST_MAIN(TestPictureFit)

@@ -63,8 +63,8 @@ void TestPictureFitStore::missingFileIsStretched()
     QVERIFY2(!QFileInfo::exists(folder.iniPath()), "reading wrote a file");
 }
 
-// The cover types' Save writes its 45 entries and nothing else; the fits and the calibrations,
-// saved before and after, stay out of that section.
+// The cover types' Save writes its 45 entries and nothing else; the fits, the finishes and the
+// calibrations, saved before and after, stay out of that section.
 void TestPictureFitStore::sleevitKeepsItsEntries()
 {
     SettingsFolder folder;
@@ -73,6 +73,10 @@ void TestPictureFitStore::sleevitKeepsItsEntries()
     FixedPlace program(folder.programFolder());
     PictureFitStore store(ini, program);
     QVERIFY(store.save(CoverSlot::B, filled).ok);
+    CoverFinish marked;
+    marked.cropMarks = true;
+    marked.quarterTurns = 1;
+    QVERIFY(store.finishes().save(CoverSlot::A, marked).ok);
 
     frmInstallning &preferences = folder.preferences().loaded();
     preferences.txtCoverHeight(1)->setText(QStringLiteral("13"));
@@ -89,6 +93,9 @@ void TestPictureFitStore::sleevitKeepsItsEntries()
     QCOMPARE(ini.readSection(folder.iniPath(), PictureFitStore::section).size(), 2);
     QCOMPARE(store.find(CoverSlot::A), fitted);
     QCOMPARE(store.find(CoverSlot::B), filled);
+    QCOMPARE(ini.readSection(folder.iniPath(), CoverFinishStore::section).size(), 1);
+    QCOMPARE(store.finishes().find(CoverSlot::A), marked);
+    QCOMPARE(store.finishes().find(CoverSlot::B), CoverFinish());
     const QByteArray saved = folder.read();
     QVERIFY2(saved.startsWith("; Sleevit settings\r\n[Other]\r\nColour=r\xe4tt\r\n"),
              saved.constData());

@@ -3,7 +3,6 @@
 // by dragging, and what the main window keeps in the settings file and shows in its picture box.
 #include "app/Form1.h"
 #include "app/PageView.h"
-#include "app/PreviewSlot.h"
 #include "app/PrintPreviewWindow.h"
 #include "core/PictureFitStore.h"
 #include "support/PictureFiles.h"
@@ -11,14 +10,19 @@
 #include "support/PreviewWindow.h"
 #include "support/SettingsFolder.h"
 #include "widgets/PictureBox.h"
+#include "widgets/PreviewSlot.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 using Mode = PictureFit::Mode;
@@ -118,6 +122,9 @@ private slots:
     void previewArrowKeys_data();
     void previewArrowKeys();
     void previewDragStopsAtTheEdges();
+    void finishByKeyboard_data();
+    void finishByKeyboard();
+    void unsavedFinishIsTold();
     void mainWindowKeepsTheFit();
     void newPictureCentres_data();
     void newPictureCentres();
@@ -170,8 +177,9 @@ void TestPictureFitWindows::menu()
             checked << action->text();
         QCOMPARE(action->isEnabled(), action->text() != QLatin1String("Centre the picture"));
     }
-    QCOMPARE(captions, (QStringList{QStringLiteral("Stretch"), QStringLiteral("Fill"),
-                                    QStringLiteral("Fit"), QStringLiteral("Centre the picture")}));
+    QCOMPARE(captions, (QStringList{u"Stretch"_s, u"Fill"_s, u"Fit"_s, u"Centre the picture"_s,
+                                    u"Crop marks"_s, u"Bleed"_s, u"Spine folds"_s, u"Middle fold"_s,
+                                    u"Hub hole"_s, u"Rotate right"_s, u"Rotate left"_s}));
     QCOMPARE(checked, QStringList{QStringLiteral("Stretch")});
     pick(menu, QStringLiteral("Fill"));
 
@@ -190,7 +198,71 @@ void TestPictureFitWindows::menu()
     pick(menu, QStringLiteral("Fit"));
     QCOMPARE(image1->fit().mode, Mode::Fit);
     QCOMPARE(settings.pictureFits().find(CoverSlot::A).mode, Mode::Fit);
+
+    // The finish: checks that stay checked, turns that add up.
+    pick(openMenu(target, opening), u"Hub hole"_s);
+    pick(openMenu(target, opening), u"Bleed"_s);
+    pick(openMenu(target, opening), u"Rotate left"_s);
+    menu = openMenu(target, opening);
+    QVERIFY(menu);
+    for (QAction *action : menu->actions()) {
+        if (action->isCheckable())
+            QCOMPARE(action->isChecked(), action->text() == QLatin1String("Fit") ||
+                                              action->text() == QLatin1String("Hub hole") ||
+                                              action->text() == QLatin1String("Bleed"));
+    }
+    pick(menu, u"Hub hole"_s);
+    CoverFinish expected;
+    expected.bleed = true;
+    expected.quarterTurns = 3;
+    QCOMPARE(image1->finish(), expected);
+    QCOMPARE(settings.pictureFits().finishes().find(CoverSlot::A), expected);
+    QCOMPARE(settings.pictureFits().finishes().find(CoverSlot::B), CoverFinish());
     QCOMPARE(settings.messages.shown.size(), 0);
+}
+
+void TestPictureFitWindows::finishByKeyboard_data()
+{
+    QTest::addColumn<bool>("inPreview");
+    QTest::newRow("main window") << false;
+    QTest::newRow("preview") << true;
+}
+
+// Menu key, arrows and Return, as a user without a mouse does: the arrows pass the separators and
+// the centring a stretched picture cannot use.
+void TestPictureFitWindows::finishByKeyboard()
+{
+    QFETCH(bool, inPreview);
+
+    SettingsFolder settings;
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
+    auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
+    QWidget *target = image1;
+    if (inPreview) {
+        PrintPreviewWindow *preview = openPreview(form);
+        QVERIFY(preview);
+        target = preview->slotView(0);
+    }
+    auto choose = [&](int downs, const QString &caption) {
+        // The menu deletes itself once closed.
+        const QPointer<QMenu> menu = openMenu(target, Opening::MenuKey);
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QVERIFY(menu->activeAction());
+        QCOMPARE(menu->activeAction()->text(), caption);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(!menu || !menu->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!menu);
+    };
+    choose(4, u"Crop marks"_s);
+    QVERIFY(image1->finish().cropMarks);
+    choose(9, u"Rotate right"_s);
+    QCOMPARE(image1->finish().quarterTurns, 1);
+    QCOMPARE(settings.pictureFits().finishes().find(CoverSlot::A), image1->finish());
 }
 
 void TestPictureFitWindows::previewArrowKeys_data()
@@ -235,7 +307,7 @@ void TestPictureFitWindows::previewArrowKeys()
     const bool moved = placement != PictureFit::centred;
     QCOMPARE(changed.size(), moved ? 1 : 0);
     if (moved) {
-        QCOMPARE(changed.first().at(0).toInt(), 0);
+        QCOMPARE(changed.first().at(0).value<CoverSlot>(), CoverSlot::A);
         QCOMPARE(changed.first().at(1).value<PictureFit>(), slotView->fit());
     }
 }
@@ -276,6 +348,27 @@ void TestPictureFitWindows::previewDragStopsAtTheEdges()
     QVERIFY2(std::abs(dropped.placement.x() - 0.875) < 0.01,
              qPrintable(QString::number(dropped.placement.x())));
     QCOMPARE(dropped.placement.y(), 0.5);
+}
+
+// A finish that cannot be saved still applies, and the user is told once, with the reason.
+void TestPictureFitWindows::unsavedFinishIsTold()
+{
+    SettingsFolder settings;
+    // A folder where the settings file belongs: nothing can be written there.
+    QVERIFY(QDir(settings.programFolder()).mkdir(QStringLiteral("Sleevit.ini")));
+    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
+               settings.pictureFits());
+    auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
+    pick(openMenu(image1, Opening::RightClick), u"Crop marks"_s);
+    pick(openMenu(image1, Opening::RightClick), u"Rotate right"_s);
+    QVERIFY(image1->finish().cropMarks);
+    QCOMPARE(image1->finish().quarterTurns, 1);
+    QCOMPARE(settings.messages.shown.size(), 1);
+    const QString text = settings.messages.shown.first().text;
+    QVERIFY2(text.startsWith(u"The finish of slot A (its marks, bleed, hub hole and turn) was not "
+                             u"saved; it applies until Sleevit closes."_s) &&
+                 text.contains(settings.iniPath()),
+             qPrintable(text));
 }
 
 // The main window's slot takes what the preview does, prints it, and keeps it in the file.
@@ -361,10 +454,17 @@ void TestPictureFitWindows::newPictureCentres()
 void TestPictureFitWindows::restoredAtStart()
 {
     SettingsFolder settings;
-    settings.write("[Picture fit]\nSlotA=Fit,0.5,0.5\nSlotB=Fill,0.2,0.5\n");
+    settings.write("[Picture fit]\nSlotA=Fit,0.5,0.5\nSlotB=Fill,0.2,0.5\n"
+                   "[Finished cover]\nSlotB=Crop marks,Middle fold,Turned 270\n");
     Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
                settings.pictureFits());
     QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image1"))->fit().mode, Mode::Fit);
+    QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image1"))->finish(), CoverFinish());
+    CoverFinish finishB;
+    finishB.cropMarks = true;
+    finishB.middleFold = true;
+    finishB.quarterTurns = 3;
+    QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image2"))->finish(), finishB);
     QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image2"))->fit(),
              (PictureFit{Mode::Fill, QPointF(0.2, 0.5)}));
 }
@@ -373,15 +473,22 @@ void TestPictureFitWindows::pictureBoxShowsThePage_data()
 {
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<QPointF>("placement");
+    QTest::addColumn<int>("quarterTurns");
     QTest::addColumn<QRectF>("square"); // fractions of the slot, as the page tests measure it
 
-    QTest::newRow("stretch") << Mode::Stretch << PictureFit::centred
+    QTest::newRow("stretch") << Mode::Stretch << PictureFit::centred << 0
                              << QRectF(0.375, 1.0 / 3, 0.25, 1.0 / 3);
-    QTest::newRow("fill") << Mode::Fill << PictureFit::centred
+    QTest::newRow("fill") << Mode::Fill << PictureFit::centred << 0
                           << QRectF(1.0 / 3, 1.0 / 3, 1.0 / 3, 1.0 / 3);
     QTest::newRow("fill at the left edge")
-        << Mode::Fill << QPointF(0, 0.5) << QRectF(0.5, 1.0 / 3, 1.0 / 3, 1.0 / 3);
-    QTest::newRow("fit") << Mode::Fit << PictureFit::centred << QRectF(0.375, 0.375, 0.25, 0.25);
+        << Mode::Fill << QPointF(0, 0.5) << 0 << QRectF(0.5, 1.0 / 3, 1.0 / 3, 1.0 / 3);
+    QTest::newRow("fit") << Mode::Fit << PictureFit::centred << 0
+                         << QRectF(0.375, 0.375, 0.25, 0.25);
+    // Turned, the photo stands 600 x 800, its square 200 pixels from the left and 300 down.
+    QTest::newRow("turned right, stretched")
+        << Mode::Stretch << PictureFit::centred << 1 << QRectF(1.0 / 3, 0.375, 1.0 / 3, 0.25);
+    QTest::newRow("turned left, filled: the middle 600 rows")
+        << Mode::Fill << PictureFit::centred << 3 << QRectF(1.0 / 3, 1.0 / 3, 1.0 / 3, 1.0 / 3);
 }
 
 // The main window's picture box shows the slot as the page does: the square in the same place.
@@ -389,12 +496,16 @@ void TestPictureFitWindows::pictureBoxShowsThePage()
 {
     QFETCH(Mode, mode);
     QFETCH(QPointF, placement);
+    QFETCH(int, quarterTurns);
     QFETCH(QRectF, square);
 
     PictureBox box;
     box.resize(180, 180); // a 12 cm slot on screen
     box.setPicture(PictureFiles::photoWithSquare());
     box.setFit({mode, placement});
+    CoverFinish turned;
+    turned.quarterTurns = quarterTurns;
+    box.setFinish(turned);
     const QImage shown = box.grab().toImage();
     const QRect blue = blueBounds(shown);
     const QRectF expected(square.x() * 180, square.y() * 180, square.width() * 180,

@@ -1,12 +1,12 @@
 #include "app/Form1.h"
 #include "app/PageView.h"
-#include "app/PreviewSlot.h"
 #include "platform/QtPictureLoader.h"
 #include "support/PictureFiles.h"
 #include "support/PictureLoads.h"
 #include "support/PreviewWindow.h"
 #include "support/SettingsFolder.h"
 #include "widgets/PictureBox.h"
+#include "widgets/PreviewSlot.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -556,6 +556,11 @@ void TestPrintPreview::cutOffSlots_data()
     QTest::newRow("slot B into the bottom margin")
         << 6.0 << QList<SlotInputs>{slotA, slot("12", "12", "4", "17,5", false, false)}
         << "Slot B is cut off: 4.0 mm at the bottom, in the printer's unprintable margin." << false;
+    SlotInputs marked = slot("12", "12", "4", "0,5", false, false);
+    marked.finish.cropMarks = true;
+    QTest::newRow("crop marks past the top of the paper")
+        << 0.0 << QList<SlotInputs>{marked}
+        << "Slot A: the crop marks above the cover are cut off by 2.0 mm." << true;
     QTest::newRow("a circle wider than its picture, past the top of the paper")
         << 0.0 << QList<SlotInputs>{slot("12", "6", "4", "0,2", false, true)}
         << "Slot A is cut off: 28.1 mm off the paper at the top." << true;

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // What of a slot the paper will not show, in millimetres per edge, and the line that says so.
 namespace {
 double twips(double millimetres)
@@ -21,6 +23,16 @@ SlotGeometry inTwips(double x, double y, double width, double height)
             Length::fromTwips(height)};
 }
 
+// What the cover's own drawings cover, as the slot's layout measures it.
+QRectF coverExtent(const SlotGeometry &geometry, bool frame, bool circle)
+{
+    SlotInputs slot;
+    slot.frame = frame;
+    slot.circle = circle;
+    const QList<SlotPart> parts = slot_layout(slot, geometry).parts;
+    return parts.isEmpty() ? QRectF() : parts.first().extent;
+}
+
 const QSizeF a4(twips(210), twips(297));
 const QRectF noMargins(QPointF(0, 0), a4);
 // 6 mm the printer cannot reach on every side.
@@ -31,6 +43,7 @@ using Edge = SlotOverhang::Edge;
 } // namespace
 
 Q_DECLARE_METATYPE(SlotGeometry)
+Q_DECLARE_METATYPE(SlotInputs)
 
 class TestSlotOverhang : public QObject
 {
@@ -42,6 +55,8 @@ private slots:
     void overhangs();
     void describe_data();
     void describe();
+    void cutOffParts_data();
+    void cutOffParts();
 };
 
 void TestSlotOverhang::extent_data()
@@ -71,7 +86,7 @@ void TestSlotOverhang::extent()
     QFETCH(bool, frame);
     QFETCH(bool, circle);
     QFETCH(QRectF, extent);
-    QCOMPARE(slotExtent(geometry, frame, circle), extent);
+    QCOMPARE(coverExtent(geometry, frame, circle), extent);
 }
 
 void TestSlotOverhang::overhangs_data()
@@ -156,6 +171,62 @@ void TestSlotOverhang::describe()
     QFETCH(QLocale, locale);
     QFETCH(QString, line);
     QCOMPARE(describeOverhangs(slot, overhangs, locale), line);
+}
+
+void TestSlotOverhang::cutOffParts_data()
+{
+    QTest::addColumn<SlotInputs>("slot");
+    QTest::addColumn<QRectF>("printable");
+    QTest::addColumn<QStringList>("lines");
+
+    auto slot = [](const char *width, const char *height, const char *x, const char *y,
+                   std::initializer_list<CoverFinish::Item> items) {
+        SlotInputs inputs{QString::fromLatin1(width),
+                          QString::fromLatin1(height),
+                          QString::fromLatin1(x),
+                          QString::fromLatin1(y),
+                          {},
+                          false,
+                          false};
+        for (CoverFinish::Item item : items)
+            inputs.finish.set(item, true);
+        return inputs;
+    };
+    using Item = CoverFinish::Item;
+    QTest::newRow("marks and bleed on the paper")
+        << slot("12", "12", "4", "2", {Item::CropMarks, Item::Bleed, Item::MiddleFold})
+        << sixMillimetreMargins << QStringList();
+    // The marks above run from 2 mm below the paper's top edge to 2 mm above it.
+    QTest::newRow("crop marks above the paper's top edge")
+        << slot("12", "12", "4", "0.5", {Item::CropMarks}) << noMargins
+        << QStringList{u"Slot A: the crop marks above the cover are cut off by 2.0 mm."_s};
+    QTest::newRow("bleed and its crop marks past the paper's left edge")
+        << slot("12", "12", "0.2", "5", {Item::Bleed}) << noMargins
+        << QStringList{u"Slot A: the bleed left of the cover is cut off by 1.0 mm."_s,
+                       u"Slot A: the crop marks left of the cover are cut off by 4.0 mm."_s};
+    // A back card ending 3 mm above the printable part's bottom edge: its fold marks below begin
+    // 3 mm further down, all 4 mm of them in the margin.
+    QTest::newRow("spine fold marks in the bottom margin")
+        << slot("15", "11.8", "3", "17", {Item::SpineFolds}) << sixMillimetreMargins
+        << QStringList{u"Slot A: the spine fold marks below the cover are cut off by 4.0 mm."_s};
+    QTest::newRow("the cover and its middle fold marks off the right edge")
+        << slot("12", "12", "10", "1", {Item::MiddleFold}) << noMargins
+        << QStringList{u"Slot A is cut off: 10.0 mm off the paper on the right."_s};
+}
+
+// Beside the cover's own line, each side's bleed and marks that are cut off are named.
+void TestSlotOverhang::cutOffParts()
+{
+    QFETCH(SlotInputs, slot);
+    QFETCH(QRectF, printable);
+    QFETCH(QStringList, lines);
+
+    const std::optional<SlotGeometry> geometry = slot_measure(slot, QLocale::c());
+    QVERIFY(geometry);
+    const SlotCutOff cutOff = slotCutOff(
+        QStringLiteral("Slot A"), slot_layout(slot, *geometry).parts, a4, printable, QLocale::c());
+    QCOMPARE(cutOff.lines, lines);
+    QCOMPARE(cutOff.extents.size(), lines.size());
 }
 
 QTEST_GUILESS_MAIN(TestSlotOverhang)

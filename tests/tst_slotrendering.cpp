@@ -27,9 +27,20 @@ QString circle(double x, double y, double r)
     return QStringLiteral("circle %1 %2 %3")
         .arg(P::number(float(x)), P::number(float(y)), P::number(float(r)));
 }
+QString line(double x1, double y1, double x2, double y2)
+{
+    return QStringLiteral("line %1 %2 %3 %4")
+        .arg(P::number(float(x1)), P::number(float(y1)), P::number(float(x2)),
+             P::number(float(y2)));
+}
+double mm(double millimetres)
+{
+    return Length::fromMillimetres(millimetres).twips();
+}
 } // namespace
 
 Q_DECLARE_METATYPE(PictureFit)
+Q_DECLARE_METATYPE(CoverFinish)
 
 class TestSlotRendering : public QObject
 {
@@ -43,6 +54,8 @@ private slots:
     void drawStopsAtAFailedOperation();
     void drawFitted_data();
     void drawFitted();
+    void drawFinished_data();
+    void drawFinished();
 };
 
 void TestSlotRendering::measure_data()
@@ -234,6 +247,70 @@ void TestSlotRendering::drawFitted()
     RecordingPrinter printer;
     QVERIFY(slot_draw(slot, *slot_measure(slot, swedish), printer));
     QCOMPARE(printer.operations, (QStringList{setting(), operation}));
+}
+
+// What the finish adds, after the picture, the frame and the circle: slot A's 12 cm square at
+// (4, 1) cm, its edges at 2268 and 9072 twips across, 567 and 7371 down.
+void TestSlotRendering::drawFinished_data()
+{
+    QTest::addColumn<CoverFinish>("finish");
+    QTest::addColumn<QStringList>("operations");
+
+    CoverFinish bled;
+    bled.bleed = true;
+    const double b = mm(3);
+    const double out = mm(4);
+    const double end = mm(8);
+    QTest::newRow("bleed: the picture 3 mm out, no frame, crop marks from 4 mm out")
+        << bled
+        << QStringList{setting(),
+                       picture(2268 - b, 567 - b, 6804 + 2 * b, 6804 + 2 * b),
+                       line(2268, 567 - out, 2268, 567 - end),
+                       line(9072, 567 - out, 9072, 567 - end),
+                       line(2268, 7371 + out, 2268, 7371 + end),
+                       line(9072, 7371 + out, 9072, 7371 + end),
+                       line(2268 - out, 567, 2268 - end, 567),
+                       line(2268 - out, 7371, 2268 - end, 7371),
+                       line(9072 + out, 567, 9072 + end, 567),
+                       line(9072 + out, 7371, 9072 + end, 7371)};
+    CoverFinish hub;
+    hub.hubHole = true;
+    QTest::newRow("hub hole: a circle 41 mm across at the centre, after the frame")
+        << hub
+        << QStringList{setting(), picture(2268, 567, 6804, 6804), box(2263, 562, 9077, 7376),
+                       circle(5670, 3969, mm(20.5))};
+    CoverFinish folded;
+    folded.middleFold = true;
+    const double gap = mm(3);
+    QTest::newRow("middle fold of a square: dashed down its middle, 1 mm dashes")
+        << folded
+        << QStringList{setting(),
+                       picture(2268, 567, 6804, 6804),
+                       box(2263, 562, 9077, 7376),
+                       line(5670, 567 - gap, 5670, 567 - gap - mm(1)),
+                       line(5670, 567 - gap - mm(1.5), 5670, 567 - gap - mm(2.5)),
+                       line(5670, 567 - gap - mm(3), 5670, 567 - gap - mm(4)),
+                       line(5670, 7371 + gap, 5670, 7371 + gap + mm(1)),
+                       line(5670, 7371 + gap + mm(1.5), 5670, 7371 + gap + mm(2.5)),
+                       line(5670, 7371 + gap + mm(3), 5670, 7371 + gap + mm(4))};
+}
+
+void TestSlotRendering::drawFinished()
+{
+    QFETCH(CoverFinish, finish);
+    QFETCH(QStringList, operations);
+
+    SlotInputs slot{QStringLiteral("12"),
+                    QStringLiteral("12"),
+                    QStringLiteral("4"),
+                    QStringLiteral("1"),
+                    QImage(4, 4, QImage::Format_RGB32),
+                    true,
+                    false};
+    slot.finish = finish;
+    RecordingPrinter printer;
+    QVERIFY(slot_draw(slot, *slot_measure(slot, swedish), printer));
+    QCOMPARE(printer.operations, operations);
 }
 
 QTEST_GUILESS_MAIN(TestSlotRendering)

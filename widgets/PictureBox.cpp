@@ -1,17 +1,14 @@
 #include "widgets/PictureBox.h"
 
-#include "widgets/PictureFitMenu.h"
 #include "widgets/ScreenCopy.h"
 
-#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QTransform>
 
 namespace {
 
@@ -26,9 +23,8 @@ QString droppedFile(const QMimeData *data)
 } // namespace
 
 PictureBox::PictureBox(QWidget *parent)
-    : QWidget(parent)
+    : SlotPicture(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -39,9 +35,10 @@ void PictureBox::setPicture(const QImage &picture, const QString &file)
     m_pictureFile = file;
     m_fitFile = file;
     showPreviewOf(picture);
-    if (!keepPlacement && m_fit.placement != PictureFit::centred) {
-        m_fit.centre();
-        emit fitChanged(m_fit);
+    if (!keepPlacement && fit().placement != PictureFit::centred) {
+        PictureFit centred = fit();
+        centred.centre();
+        chooseFit(centred);
     }
     emit pictureChanged();
 }
@@ -78,7 +75,7 @@ QImage PictureBox::shownPicture() const
 
 PictureFit PictureBox::shownFit() const
 {
-    PictureFit shown = m_fit;
+    PictureFit shown = fit();
     if (!m_quickLook.isNull() && !keepsPlacement(m_quickLookFile))
         shown.centre();
     return shown;
@@ -97,8 +94,7 @@ void PictureBox::setFit(const PictureFit &fit)
     // Chosen while a picture loads, the fit is the new picture's, and stays when it has loaded.
     if (!m_quickLook.isNull())
         m_fitFile = m_quickLookFile;
-    m_fit = fit;
-    update();
+    SlotPicture::setFit(fit);
 }
 
 void PictureBox::setKeptFit(const PictureFit &fit, const QString &fitFile)
@@ -111,26 +107,26 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // The part of the picture its fit puts over the box, as the page shows it; the rest white.
+    // The part of the picture, turned, that its fit puts over the box, as the page shows it; the
+    // rest white.
     const PictureFit shown = shownFit();
-    const QRectF source = shown.sourceRect(QSizeF(size()), QSizeF(m_preview.size()));
-    if (source == QRectF(m_preview.rect())) {
-        painter.drawPixmap(rect(), m_preview);
+    const int turns = finish().quarterTurns;
+    const QPixmap picture =
+        turns == 0 ? m_preview : m_preview.transformed(QTransform().rotate(90.0 * turns));
+    const QRectF source = shown.sourceRect(QSizeF(size()), QSizeF(picture.size()));
+    if (source == QRectF(picture.rect())) {
+        painter.drawPixmap(rect(), picture);
     } else {
         const double scaleX = width() / source.width();
         const double scaleY = height() / source.height();
         painter.fillRect(rect(), Qt::white);
         painter.setClipRect(rect());
         painter.drawPixmap(QRectF(-source.x() * scaleX, -source.y() * scaleY,
-                                  m_preview.width() * scaleX, m_preview.height() * scaleY),
-                           m_preview, QRectF(m_preview.rect()));
+                                  picture.width() * scaleX, picture.height() * scaleY),
+                           picture, QRectF(picture.rect()));
         painter.setClipping(false);
     }
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    paintFocusFrame(painter);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
@@ -146,25 +142,9 @@ void PictureBox::keyPressEvent(QKeyEvent *event)
         emit clicked();
         return;
     }
-    if (m_offersFit && asksForContextMenu(event)) {
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, rect().center(),
-                               mapToGlobal(rect().center()));
-        contextMenuEvent(&menu);
+    if (openMenuByKey(event))
         return;
-    }
     QWidget::keyPressEvent(event);
-}
-
-void PictureBox::contextMenuEvent(QContextMenuEvent *event)
-{
-    if (!m_offersFit) {
-        event->ignore();
-        return;
-    }
-    popUpPictureFitMenu(this, shownFit(), event->globalPos(), [this](const PictureFit &fit) {
-        setFit(fit);
-        emit fitChanged(fit);
-    });
 }
 
 void PictureBox::dragEnterEvent(QDragEnterEvent *event)

@@ -1,16 +1,15 @@
 #pragma once
-#include "core/PictureFit.h"
+#include "widgets/SlotPicture.h"
 
 #include <QImage>
 #include <QPixmap>
-#include <QWidget>
 
-// A picture shown stretched to the box, whatever its proportions, or as its picture fit says. The
-// box keeps the full picture for printing and paints a light scaled copy. A click, Space or Enter
-// asks for a new picture; so does a local file dropped on a box that takes drops (the first file,
-// when several are dropped), once the drop has ended. A box that offers the fit has the picture fit
-// menu as its context menu (right-click, the Menu key, Shift+F10).
-class PictureBox : public QWidget
+// A picture shown stretched to the box, whatever its proportions, or as its picture fit says, and
+// turned as its finish says. The box keeps the full picture for printing and paints a light scaled
+// copy. A click, Space or Enter asks for a new picture; so does a local file dropped on a box that
+// takes drops (the first file, when several are dropped), once the drop has ended. A slot's box
+// offers the picture menu (see SlotPicture).
+class PictureBox : public SlotPicture
 {
     Q_OBJECT
 public:
@@ -33,23 +32,19 @@ public:
     QString pictureName() const;
     // What the box shows: the quick look while there is one, else picture(). Never to print.
     QImage shownPicture() const;
-    PictureFit shownFit() const;
+    PictureFit shownFit() const override;
     void setTakesFileDrops(bool on) { setAcceptDrops(on); }
     // A different picture is centred in its slot; the picture file the fit was chosen for keeps
     // its placement when it is chosen again.
-    void setFit(const PictureFit &fit);
+    void setFit(const PictureFit &fit) override;
     // A fit kept from an earlier run, chosen for the picture of that file.
     void setKeptFit(const PictureFit &fit, const QString &fitFile);
-    const PictureFit &fit() const { return m_fit; }
     // The picture file the fit was chosen for; empty for a built-in picture.
     const QString &fitFile() const { return m_fitFile; }
-    void setOffersFit(bool on) { m_offersFit = on; }
 
 signals:
     void clicked();
     void fileDropped(const QString &path);
-    // The fit was chosen in the menu, or a new picture centred it.
-    void fitChanged(const PictureFit &fit);
     // What the box shows changed: a new picture, the quick look of one, or the picture again.
     void pictureChanged();
 
@@ -57,7 +52,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -73,7 +67,5 @@ private:
     // Empty unless the box shows the quick look of a picture still loading.
     QImage m_quickLook;
     QString m_quickLookFile;
-    PictureFit m_fit;
     QString m_fitFile;
-    bool m_offersFit = false;
 };

@@ -41,6 +41,11 @@ public:
         return record(QStringLiteral("circle %1 %2 %3")
                           .arg(number(centreX), number(centreY), number(radius)));
     }
+    bool drawLine(float x1, float y1, float x2, float y2) override
+    {
+        return record(
+            QStringLiteral("line %1 %2 %3 %4").arg(number(x1), number(y1), number(x2), number(y2)));
+    }
     bool drawTestSheet() override { return record(QStringLiteral("test sheet")); }
     // A choice, not a drawing: kept apart from the operations.
     void setPageCalibrated(bool calibrated) override { pageCalibrated = calibrated; }
