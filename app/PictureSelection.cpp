@@ -165,7 +165,7 @@ QString PictureSelection::take(PictureBox *box, Loading &loading)
         box->dropQuickLook();
         return whole.error;
     }
-    box->setPicture(whole.picture, QFileInfo(loading.path).fileName());
+    box->setPicture(whole.picture, QFileInfo(loading.path).fileName(), whole.fileBytes);
     // Only the file opened last is offered, whichever of the two slots loads first.
     if (loading.dropped && loading.number > m_offeredNumber) {
         m_offeredNumber = loading.number;

@@ -85,9 +85,9 @@ SlotControls SlotControls::build(const Form1Layout::SlotLayout &s, QWidget *clie
 
 SlotInputs SlotControls::inputs() const
 {
-    return {width->text(),       height->text(),   x->text(),
-            y->text(),           image->picture(), ram->isChecked(),
-            cirkel->isChecked(), image->fit(),     image->pictureName()};
+    return {width->text(),        height->text(),           x->text(),           y->text(),
+            image->picture(),     ram->isChecked(),         cirkel->isChecked(), image->fit(),
+            image->pictureName(), image->pictureFileBytes()};
 }
 
 void SlotControls::setInUse(bool inUse)

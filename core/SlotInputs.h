@@ -1,12 +1,14 @@
 #pragma once
 #include "core/PictureFit.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
 // What one print slot holds at the moment a print command runs: the four centimetre fields as
 // typed, the slot's full-resolution picture, its frame and circle boxes, how its picture fills it,
-// and the picture's file name, without its folder, empty for the built-in placeholder picture.
+// the picture's file name, without its folder, empty for the built-in placeholder picture, and
+// the bytes of that file as they were read when the picture loaded (empty for the placeholder).
 struct SlotInputs
 {
     QString width;
@@ -18,4 +20,5 @@ struct SlotInputs
     bool circle = false;
     PictureFit fit = {};
     QString pictureName{};
+    QByteArray pictureFileBytes{};
 };

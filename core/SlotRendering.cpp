@@ -39,11 +39,11 @@ bool slot_draw(const SlotInputs &slot, const SlotGeometry &g, PrinterService &pr
     // the slot.
     const QRectF source =
         slot.fit.sourceRect(QSizeF(g.W.twips(), g.H.twips()), slot.picture.size());
-    const bool drawn =
-        source == QRectF(slot.picture.rect())
-            ? printer.drawPicture(slot.picture, f(g.X), f(g.Y), g.W.twips(), g.H.twips())
-            : printer.drawPicturePart(slot.picture, f(g.X), f(g.Y), g.W.twips(), g.H.twips(),
-                                      source);
+    const bool drawn = source == QRectF(slot.picture.rect())
+                           ? printer.drawPicture(slot.picture, slot.pictureFileBytes, f(g.X),
+                                                 f(g.Y), g.W.twips(), g.H.twips())
+                           : printer.drawPicturePart(slot.picture, slot.pictureFileBytes, f(g.X),
+                                                     f(g.Y), g.W.twips(), g.H.twips(), source);
     if (!drawn)
         return false;
     if (slot.frame &&

@@ -31,10 +31,11 @@ PictureBox::PictureBox(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void PictureBox::setPicture(const QImage &picture, const QString &name)
+void PictureBox::setPicture(const QImage &picture, const QString &name, const QByteArray &fileBytes)
 {
     m_picture = picture;
     m_pictureName = name;
+    m_pictureFileBytes = fileBytes;
     showPreviewOf(picture);
     if (m_fit.placement != PictureFit::centred) {
         m_fit.centre();

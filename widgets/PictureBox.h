@@ -1,6 +1,7 @@
 #pragma once
 #include "core/PictureFit.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -19,9 +20,11 @@ public:
 
     explicit PictureBox(QWidget *parent = nullptr);
 
-    // name is the picture's file name, which print jobs are named after; empty for a built-in
+    // name is the picture's file name, which print jobs are named after, and fileBytes the file as
+    // it was read when the picture loaded, which the printer may use; both empty for a built-in
     // picture.
-    void setPicture(const QImage &picture, const QString &name = QString());
+    void setPicture(const QImage &picture, const QString &name = QString(),
+                    const QByteArray &fileBytes = QByteArray());
     // Shows a small copy of a picture that is still being loaded whole, centred as a new picture
     // is; picture() stays the one before until setPicture() brings the whole one, so nothing reads
     // the small copy.
@@ -30,6 +33,7 @@ public:
     void dropQuickLook();
     const QImage &picture() const { return m_picture; }
     const QString &pictureName() const { return m_pictureName; }
+    const QByteArray &pictureFileBytes() const { return m_pictureFileBytes; }
     void setTakesFileDrops(bool on) { setAcceptDrops(on); }
     // A new picture is centred in its slot.
     void setFit(const PictureFit &fit);
@@ -57,6 +61,7 @@ private:
 
     QImage m_picture;
     QString m_pictureName;
+    QByteArray m_pictureFileBytes;
     QPixmap m_preview;
     bool m_previewIsQuickLook = false;
     PictureFit m_fit;
