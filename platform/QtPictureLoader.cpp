@@ -136,12 +136,20 @@ LoadedPicture QtPictureLoader::loadFitting(const QString &path, const QSize &bou
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))
         return {QImage(), source.errorString()};
+    if (source.size() == 0)
+        return {QImage(), QStringLiteral("The file is empty.")};
+    // Only a picture is read whole: any other file, however large, is refused from its start.
+    if (!HeifPicture::isHeif(source.peek(64))) {
+        QImageReader probe(&source);
+        if (!probe.canRead())
+            return {QImage(), probe.errorString()};
+        if (!source.seek(0))
+            return {QImage(), source.errorString()};
+    }
     // Read once: the picture is decoded from these bytes, and they are kept for printing.
     QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return {QImage(), source.errorString()};
-    if (bytes.isEmpty())
-        return {QImage(), QStringLiteral("The file is empty.")};
 
     LoadedPicture loaded;
     if (HeifPicture::isHeif(bytes.left(64))) {
