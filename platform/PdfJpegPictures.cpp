@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include <jpeglib.h>
 #include <lcms2.h>
@@ -294,14 +295,23 @@ bool PdfJpegPictures::amend(const QByteArray &pdf, QIODevice &out, QString *erro
         QPDF document;
         document.setSuppressWarnings(true);
         document.processMemoryFile("page", pdf.constData(), size_t(pdf.size()));
+        std::set<const Jpeg *> placed;
         for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(document).getAllPages()) {
             QPDFObjectHandle xObjects = page.getAttribute("/Resources", false).getKey("/XObject");
             if (!xObjects.isDictionary())
                 continue;
             for (const std::string &key : xObjects.getKeys()) {
-                if (const Jpeg *jpeg = standingInAt(xObjects.getKey(key)))
+                if (const Jpeg *jpeg = standingInAt(xObjects.getKey(key))) {
                     xObjects.replaceKey(key, placedOf(document, *jpeg));
+                    placed.insert(jpeg);
+                }
             }
+        }
+        // Qt writes every picture drawn, even off the paper: a stand-in it did not write would
+        // mean the page is not what was drawn.
+        if (qsizetype(placed.size()) != m_jpegs.size()) {
+            *error = QStringLiteral("A photo could not be put on the page.");
+            return false;
         }
         DevicePipeline pipeline(out);
         QPDFWriter writer(document);

@@ -5,6 +5,8 @@
 #include "core/CalibrationStore.h"
 #include "core/PrintJob.h"
 #include "platform/IniFile.h"
+#include "platform/PdfJpegPictures.h"
+#include "platform/PdfPageFile.h"
 #include "platform/QtPictureLoader.h"
 #include "platform/QtPrinterService.h"
 #include "support/FixedPlace.h"
@@ -224,6 +226,7 @@ private slots:
     void placement_data();
     void placement();
     void fileDeletedAfterLoading();
+    void standInMissing();
     void paintedFromPixels_data();
     void paintedFromPixels();
 
@@ -439,6 +442,23 @@ void TestJpegPrint::placement()
     // differ along whole edges.
     const int different = plainlyDifferent(own, pixels);
     QVERIFY2(different < 20, qPrintable(QStringLiteral("%1 pixels differ").arg(different)));
+}
+
+// A page on which a photo's stand-in did not arrive is not written at all: it would print a
+// smear of six pixels in the photo's place.
+void TestJpegPrint::standInMissing()
+{
+    const QByteArray file = jpegOf(quarters(320, 240), JpegKind{});
+    PdfJpegPictures jpegs;
+    QVERIFY(!jpegs.standInFor(QImage::fromData(file), file).isNull());
+    const QString pdf = m_dir.filePath(QStringLiteral("unfinished.pdf"));
+    PdfPageFile page(pdf, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
+                     1200, QStringLiteral("Sleevit: photo.jpg"));
+    QVERIFY(!page.write([](QPainter &) {}, jpegs));
+    QVERIFY2(page.errorString().contains(pdf) &&
+                 page.errorString().contains(QStringLiteral("photo")),
+             qPrintable(page.errorString()));
+    QVERIFY(!QFile::exists(pdf));
 }
 
 void TestJpegPrint::fileDeletedAfterLoading()
