@@ -175,14 +175,17 @@ QPDFObjectHandle name(const char *text)
     return QPDFObjectHandle::newName(text);
 }
 
-QPDFObjectHandle integer(double value)
+QPDFObjectHandle integer(int value)
 {
-    return QPDFObjectHandle::newInteger(qRound64(value));
+    return QPDFObjectHandle::newInteger(value);
 }
 } // namespace
 
 QImage PdfJpegPictures::standInFor(const QImage &picture, const QByteArray &fileBytes)
 {
+    // A built-in picture has no file.
+    if (fileBytes.isEmpty())
+        return {};
     for (const Jpeg &jpeg : std::as_const(m_jpegs)) {
         if (jpeg.fileBytes == fileBytes)
             return jpeg.standIn;
