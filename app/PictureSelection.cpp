@@ -164,7 +164,7 @@ QString PictureSelection::take(PictureBox *box, Loading &loading)
         box->dropQuickLook();
         return whole.error;
     }
-    box->setPicture(whole.picture, loading.path);
+    box->setPicture(whole.picture, loading.path, whole.fileBytes);
     // Only the file opened last is offered, whichever of the two slots loads first.
     if (loading.dropped && loading.number > m_offeredNumber) {
         m_offeredNumber = loading.number;

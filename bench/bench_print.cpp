@@ -1,7 +1,12 @@
 // Prints pictures as 12 x 12 cm front inserts to a PDF file through the program's own printer
 // service, for bench/run.py to time and weigh. Also makes the test pictures.
 //   sleevit_bench_print picture OUT.jpg WIDTH HEIGHT   a photo-like JPEG
-//   sleevit_bench_print print OUT.pdf PICTURE_A [PICTURE_B]   slot A, or slots A and B on one page
+//   sleevit_bench_print print OUT.pdf PICTURE_A [PICTURE_B]   slot A, or slots A and B on one page;
+//                                           then the seconds and the bytes of memory that the print
+//                                           itself took, the pictures already loaded
+//   sleevit_bench_print queue QUEUE PICTURE  the same to a CUPS queue: seconds from the print's
+//                                           start to the job in the queue
+//   (print and queue with --pixels: the pictures painted from their decoded pixels, as before)
 //   sleevit_bench_print psnr A B            peak signal-to-noise ratio of B against A, in dB
 //   sleevit_bench_print preview PICTURE_A PICTURE_B   seconds from opening the print preview of
 //                                           slots A and B to its first complete paint
@@ -21,6 +26,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
@@ -60,42 +66,87 @@ int makePicture(const QString &path, int width, int height)
     return picture.save(path, "JPEG", 92) ? 0 : 1;
 }
 
-// Slot A at the top of the page, slot B below it, as the front insert preset places them; empty
-// when a picture cannot be read.
-std::optional<QList<SlotInputs>> frontInserts(const QStringList &picturePaths)
+// Slot A at the top of the page, slot B below it, as the front insert preset places them, loaded
+// as the window loads them; empty when a picture cannot be read. Without the files' bytes the
+// printer paints the pictures from their pixels.
+std::optional<QList<SlotInputs>> frontInserts(const QStringList &picturePaths,
+                                              bool keepFileBytes = true)
 {
-    QImageReader::setAllocationLimit(0);
+    QtPictureLoader loader;
     QList<SlotInputs> printSlots;
     const QString slotY[] = {QStringLiteral("1"), QStringLiteral("15")};
     for (int slot = 0; slot < picturePaths.size(); ++slot) {
-        const QImage picture(picturePaths.at(slot));
-        if (picture.isNull()) {
+        LoadedPicture loaded = loader.load(picturePaths.at(slot));
+        if (loaded.picture.isNull()) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(picturePaths.at(slot)));
             return std::nullopt;
         }
+        if (!keepFileBytes)
+            loaded.fileBytes.clear();
         printSlots.append({QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"),
-                           slotY[slot], picture, true, false});
+                           slotY[slot], loaded.picture, true, false, PictureFit{},
+                           QStringLiteral("photo"), CoverFinish{}, loaded.fileBytes});
     }
     return printSlots;
 }
 
-int print(const QString &pdf, const QStringList &picturePaths)
+qint64 statusBytes(const char *field)
 {
-    const std::optional<QList<SlotInputs>> printSlots = frontInserts(picturePaths);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// Prints the slots on the printer, after the pictures were loaded; prints the seconds that took
+// and the memory it needed beyond what the loaded pictures hold.
+int printLoaded(QPrinter &printer, const QList<SlotInputs> &printSlots)
+{
+    // Linux starts the peak of resident memory afresh here.
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+    clearRefs.close();
+    const qint64 before = statusBytes("VmRSS:");
+    QElapsedTimer clock;
+    clock.start();
+    QtPrinterService service(printer);
+    if (PageComposition::fromSlots(printSlots).composeOn(service) !=
+            PageComposition::Result::Composed ||
+        !service.endDocument()) {
+        std::fprintf(stderr, "printing failed: %s\n", qPrintable(service.errorString()));
+        return 1;
+    }
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    std::printf("%.4f %lld\n", seconds, statusBytes("VmHWM:") - before);
+    return 0;
+}
+
+int print(const QString &pdf, const QStringList &picturePaths, bool keepFileBytes)
+{
+    const std::optional<QList<SlotInputs>> printSlots = frontInserts(picturePaths, keepFileBytes);
     if (!printSlots)
         return 1;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    QtPrinterService service(printer);
-    if (PageComposition::fromSlots(*printSlots).composeOn(service) !=
-            PageComposition::Result::Composed ||
-        !service.endDocument()) {
-        std::fprintf(stderr, "printing failed: %s\n", qPrintable(service.errorString()));
+    return printLoaded(printer, *printSlots);
+}
+
+int queue(const QString &name, const QString &picturePath, bool keepFileBytes)
+{
+    const std::optional<QList<SlotInputs>> printSlots = frontInserts({picturePath}, keepFileBytes);
+    if (!printSlots)
         return 1;
-    }
-    return 0;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(name);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    return printLoaded(printer, *printSlots);
 }
 
 int psnr(const QString &referencePath, const QString &otherPath)
@@ -222,11 +273,14 @@ int pick(const QString &path)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QStringList args = QApplication::arguments();
+    QStringList args = QApplication::arguments();
+    const bool keepFileBytes = !args.removeOne(QStringLiteral("--pixels"));
     if (args.size() == 5 && args.at(1) == QLatin1String("picture"))
         return makePicture(args.at(2), args.at(3).toInt(), args.at(4).toInt());
     if ((args.size() == 4 || args.size() == 5) && args.at(1) == QLatin1String("print"))
-        return print(args.at(2), args.mid(3));
+        return print(args.at(2), args.mid(3), keepFileBytes);
+    if (args.size() == 4 && args.at(1) == QLatin1String("queue"))
+        return queue(args.at(2), args.at(3), keepFileBytes);
     if (args.size() == 4 && args.at(1) == QLatin1String("psnr"))
         return psnr(args.at(2), args.at(3));
     if (args.size() == 4 && args.at(1) == QLatin1String("preview"))
@@ -234,8 +288,9 @@ int main(int argc, char *argv[])
     if (args.size() == 3 && args.at(1) == QLatin1String("pick"))
         return pick(args.at(2));
     std::fprintf(stderr,
-                 "usage: %s picture OUT.jpg W H | print OUT.pdf PICTURE_A [PICTURE_B] | psnr A B | "
-                 "preview PICTURE_A PICTURE_B | pick PICTURE\n",
+                 "usage: %s picture OUT.jpg W H | print [--pixels] OUT.pdf PICTURE_A [PICTURE_B] | "
+                 "queue [--pixels] QUEUE PICTURE | psnr A B | preview PICTURE_A PICTURE_B | "
+                 "pick PICTURE\n",
                  argv[0]);
     return 2;
 }

@@ -3,14 +3,18 @@
 cancels out in the ratios:
 
 1. printing to PDF: a 6000 x 6000 JPEG as a 12 x 12 cm front insert, a 24-megapixel photo, and
-   slots A and B with two 12-megapixel photos on one page (wall time, peak memory, PDF size);
+   slots A and B with two 12-megapixel photos on one page (wall time, peak memory, PDF size), and
+   the print alone once the photos are loaded, with their own JPEG data and, as before, painted
+   from their decoded pixels;
 2. start-up: from launch to the mapped main window under Xvfb, and memory after start-up;
 3. placement error of every edge on A4 and Letter, through a PDF file and through CUPS;
 4. the print preview: from opening it on slots A and B with two 24-megapixel photos to its first
    complete paint (Sleevit alone);
 5. picking an 81-megapixel JPEG: from Enter in the file dialog to the picture painted in its slot,
    beside the same picture decoded whole before it is shown, as the window did before (Sleevit
-   alone).
+   alone);
+6. printing that 81-megapixel photo, already loaded, to a private CUPS queue: from the print's
+   start to the job in the queue, beside `lp` passing on a PDF that holds the same JPEG data.
 
 Usage: bench/run.py BUILD_DIR     (scripts/bench sets up, builds and runs it)
 Prints medians and ratios and whether the targets hold; exits 1 when one does not.
@@ -24,8 +28,11 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "support"))
 from harness import XServer  # noqa: E402
+from private_cups import QUEUE, PrivateCups  # noqa: E402
 
 PRINT_RUNS = 5
 STARTUP_RUNS = 10
@@ -86,6 +93,15 @@ def measure(command, pdf, env):
             "size": os.path.getsize(pdf)}
 
 
+def print_alone(command, env):
+    """(median seconds, largest added peak bytes) of the print itself, the photos loaded, as the
+    benchmark program reports them."""
+    runs = [[float(v) for v in subprocess.run(command, env=env, check=True, capture_output=True,
+                                              text=True).stdout.split()]
+            for _ in range(PRINT_RUNS)]
+    return statistics.median(r[0] for r in runs), max(r[1] for r in runs)
+
+
 def embedded_pictures(pdf, folder, bench, sources, env):
     """[(width, height, PSNR in dB against its source)] of the pictures in the PDF, in order."""
     listing = subprocess.run(["pdfimages", "-list", pdf], capture_output=True, text=True,
@@ -115,6 +131,8 @@ def print_case(name, sizes, template, bench, folder, env):
         pictures.append(path)
     ours_pdf = os.path.join(folder, f"{name}-sleevit.pdf")
     ours = measure([bench, "print", ours_pdf] + pictures, ours_pdf, env)
+    alone = print_alone([bench, "print", ours_pdf + ".alone"] + pictures, env)
+    pixels = print_alone([bench, "print", "--pixels", ours_pdf + ".pixels"] + pictures, env)
     document = os.path.join(folder, f"{name}.glabels")
     with open(document, "w") as out:
         out.write(glabels_document(template, pictures))
@@ -123,7 +141,40 @@ def print_case(name, sizes, template, bench, folder, env):
     decoded = sum(w * h * 4 for w, h in sizes)  # as the program holds them: 32 bits a pixel
     embedded = embedded_pictures(ours_pdf, folder, bench, pictures, env)
     return {"name": name, "ours": ours, "theirs": theirs, "decoded": decoded, "sizes": sizes,
-            "embedded": embedded}
+            "embedded": embedded, "alone": alone, "pixels": pixels,
+            "sources": sum(os.path.getsize(p) for p in pictures)}
+
+
+def queue_case(bench, folder, env):
+    """Median seconds of an 81-megapixel photo printed to a private CUPS queue, the photo loaded:
+    with its own JPEG data, painted from its pixels as before, and `lp` of a PDF that holds the
+    same JPEG data."""
+    photo = os.path.join(folder, "queue-81MP.jpg")
+    subprocess.run([bench, "picture", photo, "11000", "7400"], env=env, check=True,
+                   capture_output=True)
+    pdf = os.path.join(folder, "queue-81MP.pdf")
+    subprocess.run([bench, "print", pdf, photo], env=env, check=True, capture_output=True)
+    cups = PrivateCups()
+    try:
+        queued = dict(env, CUPS_SERVER=cups.socket)
+
+        def each(command):
+            seconds = []
+            for _ in range(PRINT_RUNS):
+                cups.wait_for_empty_queue(timeout=300)
+                started = time.monotonic()
+                output = subprocess.run(command, env=queued, check=True, capture_output=True,
+                                        text=True).stdout
+                seconds.append(float(output.split()[0]) if command[0] == bench
+                               else time.monotonic() - started)
+            cups.wait_for_empty_queue(timeout=300)
+            return statistics.median(seconds)
+
+        return {"own": each([bench, "queue", QUEUE, photo]),
+                "pixels": each([bench, "queue", "--pixels", QUEUE, photo]),
+                "lp": each(["lp", "-d", QUEUE, "-o", "media=A4", pdf])}
+    finally:
+        cups.stop()
 
 
 def wait_mapped(xserver, process, timeout=120):
@@ -214,7 +265,22 @@ def main():
                   f"{case['ours']['rss'] / case['decoded']:.2f}")
             for (w, h, psnr), size in zip(case["embedded"], case["sizes"]):
                 print(f"{'':12}picture in Sleevit's PDF {w} x {h}, PSNR {psnr:.1f} dB")
+            print(f"{'':12}the print alone, photos loaded: own JPEG data "
+                  f"{case['alone'][0]:.3f} s, +{case['alone'][1] / 1e6:.1f} MB; from pixels "
+                  f"(before) {case['pixels'][0]:.3f} s, +{case['pixels'][1] / 1e6:.1f} MB; "
+                  f"PDF / source JPEG {case['ours']['size'] / case['sources']:.3f}")
             if case["name"] == "6000x6000":
+                theirs = case["theirs"]
+                targets.update({
+                    "JPEG print, 36 MP: the print at most 0.05 x gLabels' time":
+                        case["alone"][0] <= 0.05 * theirs["wall"],
+                    "JPEG print, 36 MP: the print's memory at most 0.2 x gLabels' peak":
+                        case["alone"][1] <= 0.2 * theirs["rss"],
+                    "JPEG print, 36 MP: PDF within 5 % of the source JPEG":
+                        abs(case["ours"]["size"] / case["sources"] - 1) <= 0.05,
+                    "JPEG print, 36 MP: the photographer's own pixels (PSNR infinite)":
+                        all(psnr >= 99 for _, _, psnr in case["embedded"]),
+                })
                 targets.update({
                     "print: wall time at most 0.2 x gLabels'": ratios["wall"] <= 0.2,
                     "print: peak memory at most 0.5 x gLabels'": ratios["rss"] <= 0.5,
@@ -288,6 +354,17 @@ def main():
         print(f"{'in its slot, whole picture first (before)':42}{before:9.3f} s")
         print(f"{'whole picture in the slot, ready to print':42}{whole:9.3f} s")
         targets["pick: an 81 MP JPEG in its slot within 0.4 s"] = now <= 0.4
+
+        print("\n== Printing that 81-megapixel photo, loaded, to a private CUPS queue: to the job "
+              "in the queue (median of %d) ==" % PRINT_RUNS)
+        queued = queue_case(bench, folder, env)
+        print(f"{'own JPEG data':42}{queued['own']:9.3f} s")
+        print(f"{'painted from its pixels (before)':42}{queued['pixels']:9.3f} s")
+        print(f"{'lp of a PDF with the same JPEG data':42}{queued['lp']:9.3f} s")
+        print(f"{'ratio, own data / lp':42}{queued['own'] / queued['lp']:9.2f}")
+        print(f"{'ratio, from pixels / lp':42}{queued['pixels'] / queued['lp']:9.2f}")
+        targets["JPEG print, 81 MP to the queue: at most 2.5 x lp of the same data"] = (
+            queued["own"] <= 2.5 * queued["lp"])
 
         print()
         for target, met in targets.items():

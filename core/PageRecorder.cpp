@@ -11,7 +11,9 @@ bool PageRecorder::setDrawingSetting(int value)
     return true;
 }
 
-bool PageRecorder::drawPicture(const QImage &picture, float x, float y, double width, double height)
+// A recorded page is painted from the decoded pixels: the file's bytes play no part.
+bool PageRecorder::drawPicture(const QImage &picture, const QByteArray &, float x, float y,
+                               double width, double height)
 {
     if (picture.isNull())
         return noPicture();
@@ -19,12 +21,19 @@ bool PageRecorder::drawPicture(const QImage &picture, float x, float y, double w
     return true;
 }
 
-bool PageRecorder::drawPicturePart(const QImage &picture, float x, float y, double width,
-                                   double height, const QRectF &source)
+bool PageRecorder::drawPicturePart(const QImage &picture, const QByteArray &, float x, float y,
+                                   double width, double height, const QRectF &source)
 {
     if (picture.isNull())
         return noPicture();
     m_page.addPicturePart(picture, source, QRectF(x, y, width, height));
+    return true;
+}
+
+bool PageRecorder::drawStandIn(const QImage &standIn, const QSizeF &pictureSize, float x, float y,
+                               double width, double height, const QRectF &source)
+{
+    m_page.addStandIn(standIn, pictureSize, source, QRectF(x, y, width, height));
     return true;
 }
 

@@ -9,9 +9,10 @@ class PageRecorder final : public PrinterService
 {
 public:
     bool setDrawingSetting(int value) override;
-    bool drawPicture(const QImage &picture, float x, float y, double width, double height) override;
-    bool drawPicturePart(const QImage &picture, float x, float y, double width, double height,
-                         const QRectF &source) override;
+    bool drawPicture(const QImage &picture, const QByteArray &fileBytes, float x, float y,
+                     double width, double height) override;
+    bool drawPicturePart(const QImage &picture, const QByteArray &fileBytes, float x, float y,
+                         double width, double height, const QRectF &source) override;
     bool drawBox(float x1, float y1, float x2, float y2, int colour) override;
     bool drawCircle(float centreX, float centreY, float radius) override;
     bool drawLine(float x1, float y1, float x2, float y2) override;
@@ -27,6 +28,11 @@ public:
     QString printerName() const override { return {}; }
     QPageLayout pageLayout() const override { return {}; }
     QTransform calibration() const override { return {}; }
+
+    // A stand-in for a picture of pictureSize pixels, of which the part source fills the rectangle
+    // (see PageRenderer::addStandIn): how a printer puts a picture's own data on its page.
+    bool drawStandIn(const QImage &standIn, const QSizeF &pictureSize, float x, float y,
+                     double width, double height, const QRectF &source);
 
     const PageRenderer &page() const { return m_page; }
     // Whether whoever paints the page draws it through the printer's calibration, as its

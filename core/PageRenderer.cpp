@@ -42,6 +42,13 @@ void PageRenderer::addPicturePart(const QImage &picture, const QRectF &source, c
                        source});
 }
 
+void PageRenderer::addStandIn(const QImage &standIn, const QSizeF &pictureSize,
+                              const QRectF &source, const QRectF &twips)
+{
+    // Lossless, so that the output finds its stand-in as it was made.
+    m_drawings.append({Drawing::Kind::Picture, twips, standIn, {}, true, source, {}, pictureSize});
+}
+
 void PageRenderer::addBox(const QPointF &corner, const QPointF &oppositeCorner, int colour)
 {
     m_drawings.append({Drawing::Kind::Box,
@@ -90,6 +97,22 @@ void PageRenderer::paintPicturePart(QPainter *painter, const Drawing &drawing)
     painter->restore();
 }
 
+void PageRenderer::paintStandIn(QPainter *painter, const Drawing &drawing)
+{
+    const QRectF &target = drawing.rect;
+    const QRectF &source = drawing.source;
+    const double scaleX = target.width() / source.width();
+    const double scaleY = target.height() / source.height();
+    const QRectF whole(target.x() - source.x() * scaleX, target.y() - source.y() * scaleY,
+                       drawing.standsFor.width() * scaleX, drawing.standsFor.height() * scaleY);
+    painter->save();
+    painter->setClipRect(target, Qt::IntersectClip);
+    if (!QRectF(QPointF(0, 0), drawing.standsFor).contains(source))
+        painter->fillRect(target, Qt::white);
+    painter->drawImage(whole, drawing.picture);
+    painter->restore();
+}
+
 void PageRenderer::paint(QPainter *painter, const QSizeF &paperTwips,
                          const QTransform &twipsToDevice) const
 {
@@ -101,7 +124,9 @@ void PageRenderer::paint(QPainter *painter, const QSizeF &paperTwips,
         case Drawing::Kind::Picture:
             // Otherwise a PDF gets every picture as JPEG, which blurs line art and text.
             painter->setRenderHint(QPainter::LosslessImageRendering, drawing.lossless);
-            if (drawing.source.isEmpty())
+            if (!drawing.standsFor.isEmpty())
+                paintStandIn(painter, drawing);
+            else if (drawing.source.isEmpty())
                 painter->drawImage(drawing.rect, drawing.picture);
             else
                 paintPicturePart(painter, drawing);

@@ -31,6 +31,13 @@ public:
     // reaches beyond the picture, white. Only the picture's pixels that show are drawn, at their
     // own density, and nothing lands outside the rectangle.
     void addPicturePart(const QImage &picture, const QRectF &source, const QRectF &twips);
+    // A small stand-in for a picture of pictureSize pixels whose own data the output puts in its
+    // place once the page is painted (a JPEG file's data in a PDF). It is painted as that picture
+    // would be, whole: scaled so that source (the picture's pixels) fills the rectangle, clipped
+    // to the rectangle, white where source reaches beyond the picture. So a part of it shows
+    // through the clip, and only the transform places it.
+    void addStandIn(const QImage &standIn, const QSizeF &pictureSize, const QRectF &source,
+                    const QRectF &twips);
     // An unfilled rectangle outline between two opposite corners; colour is 0xRRGGBB.
     void addBox(const QPointF &corner, const QPointF &oppositeCorner, int colour);
     // A full, unfilled circle outline in black.
@@ -54,9 +61,11 @@ private:
         bool lossless = false; // a picture from a lossless file
         QRectF source = {};    // pixels of a picture part; empty for the whole picture
         QLineF line = {};      // twips
+        QSizeF standsFor = {}; // the size of the picture a stand-in stands for; empty otherwise
     };
 
     static void paintPicturePart(QPainter *painter, const Drawing &drawing);
+    static void paintStandIn(QPainter *painter, const Drawing &drawing);
 
     QList<Drawing> m_drawings;
 };

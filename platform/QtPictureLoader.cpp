@@ -7,6 +7,7 @@
 #include "platform/SrgbConversion.h"
 #include "platform/TruncationWatch.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
@@ -39,7 +40,7 @@ std::optional<TruncationWatch::Reads> readsOf(const QByteArray &format, const QB
     return TruncationWatch::Reads::Buffered;
 }
 
-bool isLossless(const QByteArray &format, QFile &file)
+bool isLossless(const QByteArray &format, QIODevice &file)
 {
     if (format == "jpeg" || format == "jpg")
         return false;
@@ -59,7 +60,7 @@ LoadedPicture fitted(LoadedPicture loaded, const QSize &bound)
 }
 
 // Decoded whole, or, with a valid bound, no larger than needed to fit it.
-LoadedPicture readWithQt(QFile &file, const JpegFile::Header &jpeg, const QSize &bound)
+LoadedPicture readWithQt(QIODevice &file, const JpegFile::Header &jpeg, const QSize &bound)
 {
     // Read before the decoder moves through the file.
     const QByteArray start = file.peek(2);
@@ -120,7 +121,10 @@ LoadedPicture QtPictureLoader::load(const QString &path)
 
 LoadedPicture QtPictureLoader::loadForScreen(const QString &path, const QSize &bound)
 {
-    return loadFitting(path, bound);
+    LoadedPicture quickLook = loadFitting(path, bound);
+    // Never printed.
+    quickLook.fileBytes.clear();
+    return quickLook;
 }
 
 LoadedPicture QtPictureLoader::loadFitting(const QString &path, const QSize &bound)
@@ -129,18 +133,38 @@ LoadedPicture QtPictureLoader::loadFitting(const QString &path, const QSize &bou
     // A folder, a pipe or a device would block or never end; only plain files are pictures.
     if (info.exists() && !info.isFile())
         return {QImage(), QStringLiteral("It is not a file.")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QImage(), file.errorString()};
-    if (file.size() == 0)
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return {QImage(), source.errorString()};
+    if (source.size() == 0)
         return {QImage(), QStringLiteral("The file is empty.")};
+    // Only a picture is read whole: any other file, however large, is refused from its start.
+    if (!HeifPicture::isHeif(source.peek(64))) {
+        QImageReader probe(&source);
+        if (!probe.canRead())
+            return {QImage(), probe.errorString()};
+        if (!source.seek(0))
+            return {QImage(), source.errorString()};
+    }
+    // Read once: the picture is decoded from these bytes, and they are kept for printing.
+    QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return {QImage(), source.errorString()};
 
-    if (HeifPicture::isHeif(file.peek(64)))
-        return fitted(HeifPicture::decode(file.readAll(), maxPixels), bound);
-    const JpegFile::Header jpeg = JpegFile::readHeader(file);
-    if (!file.seek(0))
-        return {QImage(), file.errorString()};
-    return readWithQt(file, jpeg, bound);
+    LoadedPicture loaded;
+    if (HeifPicture::isHeif(bytes.left(64))) {
+        loaded = fitted(HeifPicture::decode(bytes, maxPixels), bound);
+    } else {
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly);
+        const JpegFile::Header jpeg = JpegFile::readHeader(file);
+        if (!file.seek(0))
+            return {QImage(), file.errorString()};
+        loaded = readWithQt(file, jpeg, bound);
+    }
+    if (!loaded.picture.isNull())
+        loaded.fileBytes = std::move(bytes);
+    return loaded;
 }
 
 QStringList QtPictureLoader::suffixes() const

@@ -27,16 +27,21 @@ bool QtPrinterService::setDrawingSetting(int value)
     return m_page.setDrawingSetting(value);
 }
 
-bool QtPrinterService::drawPicture(const QImage &picture, float x, float y, double width,
-                                   double height)
+bool QtPrinterService::drawPicture(const QImage &picture, const QByteArray &fileBytes, float x,
+                                   float y, double width, double height)
 {
-    return m_page.drawPicture(picture, x, y, width, height);
+    if (const QImage standIn = m_jpegs.standInFor(picture, fileBytes); !standIn.isNull())
+        return m_page.drawStandIn(standIn, picture.size(), x, y, width, height,
+                                  QRectF(picture.rect()));
+    return m_page.drawPicture(picture, fileBytes, x, y, width, height);
 }
 
-bool QtPrinterService::drawPicturePart(const QImage &picture, float x, float y, double width,
-                                       double height, const QRectF &source)
+bool QtPrinterService::drawPicturePart(const QImage &picture, const QByteArray &fileBytes, float x,
+                                       float y, double width, double height, const QRectF &source)
 {
-    return m_page.drawPicturePart(picture, x, y, width, height, source);
+    if (const QImage standIn = m_jpegs.standInFor(picture, fileBytes); !standIn.isNull())
+        return m_page.drawStandIn(standIn, picture.size(), x, y, width, height, source);
+    return m_page.drawPicturePart(picture, fileBytes, x, y, width, height, source);
 }
 
 bool QtPrinterService::drawBox(float x1, float y1, float x2, float y2, int colour)
@@ -99,6 +104,7 @@ bool QtPrinterService::endDocument()
     // Whether the page goes through the calibration was decided where it was composed.
     const QTransform correction = m_page.pageCalibrated() ? calibration() : QTransform();
     const PageRenderer page = m_page.takePage();
+    const PdfJpegPictures jpegs = std::exchange(m_jpegs, {});
     m_error.clear();
 
     if (const QString reason = unavailableReason(); !reason.isEmpty())
@@ -112,28 +118,30 @@ bool QtPrinterService::endDocument()
                        PageRenderer::twipsToDevice(device->logicalDpiX(), device->logicalDpiY()));
     };
     if (m_printer.outputFormat() == QPrinter::PdfFormat)
-        return writePdf(m_printer.outputFileName(), paintPage);
-    return printOnQueue(paintPage);
+        return writePdf(m_printer.outputFileName(), paintPage, jpegs);
+    return printOnQueue(paintPage, jpegs);
 }
 
 // Qt's own PDF and CUPS output ignore failed writes and a refused job; this route checks both.
-bool QtPrinterService::writePdf(const QString &path, const std::function<void(QPainter &)> &paint)
+bool QtPrinterService::writePdf(const QString &path, const std::function<void(QPainter &)> &paint,
+                                const PdfJpegPictures &jpegs)
 {
     PdfPageFile file(path, m_printer.pageLayout(), m_printer.resolution(), m_printer.docName());
-    if (!file.write(paint))
+    if (!file.write(paint, jpegs))
         return fail(file.errorString());
     return true;
 }
 
 // The page is written whole to a file of its own, then handed to the queue: nothing cut off
 // reaches the printer, and the file is gone afterwards whatever happened.
-bool QtPrinterService::printOnQueue(const std::function<void(QPainter &)> &paint)
+bool QtPrinterService::printOnQueue(const std::function<void(QPainter &)> &paint,
+                                    const PdfJpegPictures &jpegs)
 {
     QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/sleevit-page-XXXXXX.pdf"));
     if (!spool.open())
         return fail(QStringLiteral("Cannot write the print file in \"%1\": %2")
                         .arg(QDir::toNativeSeparators(QDir::tempPath()), spool.errorString()));
-    if (!writePdf(spool.fileName(), paint))
+    if (!writePdf(spool.fileName(), paint, jpegs))
         return false;
     CupsQueue queue(m_printer.printerName());
     if (!queue.print(spool.fileName(), m_printer.docName(), jobOptions()))
@@ -144,6 +152,7 @@ bool QtPrinterService::printOnQueue(const std::function<void(QPainter &)> &paint
 void QtPrinterService::abortDocument()
 {
     m_page.abortDocument();
+    m_jpegs.clear();
     m_error.clear();
 }
 

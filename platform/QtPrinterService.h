@@ -1,6 +1,7 @@
 #pragma once
 #include "core/JobOptions.h"
 #include "core/PageRecorder.h"
+#include "platform/PdfJpegPictures.h"
 #include "services/PrinterService.h"
 
 #include <functional>
@@ -14,7 +15,9 @@ class QPrinter;
 // page at the printer's own resolution, into a PDF that is checked to be whole before it is kept
 // as the PDF file chosen or handed to the CUPS queue; so a failed command leaves nothing on the
 // printer. A page to a printer with a calibration in the store is drawn through it, unless its
-// composition said otherwise, so it lands where it was meant on that printer's paper.
+// composition said otherwise, so it lands where it was meant on that printer's paper. A JPEG
+// photo is never decoded to print: its file's own data goes into the PDF (PdfJpegPictures), placed
+// by the page's transform; every other picture is painted from its pixels.
 class QtPrinterService final : public PrinterService
 {
 public:
@@ -22,9 +25,10 @@ public:
     explicit QtPrinterService(QPrinter &printer, const CalibrationStore *calibrations = nullptr);
 
     bool setDrawingSetting(int value) override;
-    bool drawPicture(const QImage &picture, float x, float y, double width, double height) override;
-    bool drawPicturePart(const QImage &picture, float x, float y, double width, double height,
-                         const QRectF &source) override;
+    bool drawPicture(const QImage &picture, const QByteArray &fileBytes, float x, float y,
+                     double width, double height) override;
+    bool drawPicturePart(const QImage &picture, const QByteArray &fileBytes, float x, float y,
+                         double width, double height, const QRectF &source) override;
     bool drawBox(float x1, float y1, float x2, float y2, int colour) override;
     bool drawCircle(float centreX, float centreY, float radius) override;
     bool drawLine(float x1, float y1, float x2, float y2) override;
@@ -41,12 +45,15 @@ public:
 private:
     bool fail(const QString &reason);
     QString unavailableReason() const;
-    bool writePdf(const QString &path, const std::function<void(QPainter &)> &paint);
-    bool printOnQueue(const std::function<void(QPainter &)> &paint);
+    bool writePdf(const QString &path, const std::function<void(QPainter &)> &paint,
+                  const PdfJpegPictures &jpegs);
+    bool printOnQueue(const std::function<void(QPainter &)> &paint, const PdfJpegPictures &jpegs);
     JobOptions jobOptions() const;
 
     QPrinter &m_printer;
     const CalibrationStore *m_calibrations;
     PageRecorder m_page;
+    // The JPEG photos of the page being drawn.
+    PdfJpegPictures m_jpegs;
     QString m_error;
 };

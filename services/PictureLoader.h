@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -11,6 +12,9 @@ struct LoadedPicture
 {
     QImage picture;
     QString error;
+    // The file as it was read for this picture, so that what prints is what was loaded even when
+    // the file changes or goes afterwards; empty for a quick look.
+    QByteArray fileBytes{};
 };
 
 class PictureLoader

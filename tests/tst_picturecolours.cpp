@@ -1,6 +1,7 @@
 // Photos with their own colours and lossless pictures, loaded by the real loader and printed to a
 // real PDF: the colours at the patch centres of the printed picture against littleCMS's jpgicc
-// converting the same file, and lossless pictures taken out of the PDF unchanged.
+// converting the same file (for a JPEG, which goes into the PDF as its own data with its profile,
+// on the page as Poppler renders it), and lossless pictures taken out of the PDF unchanged.
 #include "core/PrintJob.h"
 #include "platform/QtPictureLoader.h"
 #include "platform/QtPrinterService.h"
@@ -105,9 +106,11 @@ private slots:
     void lossless();
 
 private:
+    enum class Look { Extracted, Rendered };
     // Loads the file with the real loader and prints it whole in slot A to a PDF file; the
-    // picture as pdfimages takes it out of the PDF, or a null image.
-    QImage printed(const QString &path, PdfImage *described = nullptr);
+    // picture as pdfimages takes it out of the PDF, or as the rendered page shows it, scaled to
+    // its own pixel size; a null image when it did not print.
+    QImage printed(const QString &path, PdfImage *described = nullptr, Look look = Look::Extracted);
     // The printed picture against the reference at each patch's centre.
     void comparePatches(const QImage &page, const QImage &reference, bool grey);
 
@@ -119,7 +122,7 @@ void TestPictureColours::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-QImage TestPictureColours::printed(const QString &path, PdfImage *described)
+QImage TestPictureColours::printed(const QString &path, PdfImage *described, Look look)
 {
     const LoadedPicture loaded = QtPictureLoader().load(path);
     if (loaded.picture.isNull()) {
@@ -140,7 +143,11 @@ QImage TestPictureColours::printed(const QString &path, PdfImage *described)
                           QStringLiteral("1"),
                           loaded.picture,
                           false,
-                          false};
+                          false,
+                          {},
+                          QStringLiteral("photo"),
+                          {},
+                          loaded.fileBytes};
     if (PrintJob(dialog, service, messages).run({slot}, swedish) != PrintJob::Outcome::Printed)
         return {};
     const QList<PdfImage> images = imagesOf(pdf);
@@ -149,6 +156,19 @@ QImage TestPictureColours::printed(const QString &path, PdfImage *described)
     if (described)
         *described = images.first();
     const QString root = m_dir.filePath(QStringLiteral("out"));
+    if (look == Look::Rendered) {
+        constexpr int dpi = 100;
+        QFile::remove(root + QStringLiteral(".png"));
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf, root});
+        // The slot: 12 x 6 cm at 4 cm, 1 cm.
+        const double perCm = dpi / 2.54;
+        const QRect slotPixels = QRectF(4 * perCm, perCm, 12 * perCm, 6 * perCm).toRect();
+        return QImage(root + QStringLiteral(".png"))
+            .copy(slotPixels)
+            .scaled(images.first().size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
     for (const QString &old : QDir(m_dir.path()).entryList({QStringLiteral("out-*")}))
         QFile::remove(m_dir.filePath(old));
     if (run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, root})
@@ -182,6 +202,9 @@ void TestPictureColours::colours_data()
         << QStringList() << false;
     QTest::newRow("CMYK JPEG, plain")
         << ColourFiles::cmykJpeg(inks, patch, patch, ColourFiles::cmykTables(), false)
+        << QStringList() << false;
+    QTest::newRow("YCCK JPEG, inverted as Adobe software writes it")
+        << ColourFiles::cmykJpeg(inks, patch, patch, ColourFiles::cmykTables(), true, true)
         << QStringList() << false;
     const QList<QRgb> greys{qRgb(20, 20, 20), qRgb(60, 60, 60), qRgb(128, 128, 128),
                             qRgb(200, 200, 200), qRgb(250, 250, 250)};
@@ -218,7 +241,12 @@ void TestPictureColours::colours()
     const QImage reference(referencePath);
     QVERIFY(!reference.isNull());
 
-    comparePatches(printed(path), reference, grey);
+    PdfImage described;
+    const QImage page = printed(path, &described, Look::Rendered);
+    // The file's own data, at its own resolution.
+    QCOMPARE(described.encoding, QStringLiteral("jpeg"));
+    QCOMPARE(described.size, reference.size());
+    comparePatches(page, reference, grey);
 }
 
 void TestPictureColours::comparePatches(const QImage &page, const QImage &reference, bool grey)

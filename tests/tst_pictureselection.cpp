@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSemaphore>
@@ -457,6 +458,13 @@ void TestPictureSelection::printWaitsForWholePicture()
     } else {
         QCOMPARE(settings.printer.pictures.last().size(), QSize(2000, 1500));
         QCOMPARE(image2->picture().size(), QSize(2000, 1500));
+        // The file's bytes as they were loaded go with the picture, for the printer to put on the
+        // page; the placeholder in slot A has none.
+        QFile file(large);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(settings.printer.pictureFiles.last(), file.readAll());
+        if (printed == 2)
+            QVERIFY(settings.printer.pictureFiles.first().isEmpty());
         QCOMPARE(settings.messages.shown.size(), 0);
     }
     // Nothing more arrives later.

@@ -5,6 +5,7 @@
 #include "core/SlotRendering.h"
 #include "platform/QtPrinterService.h"
 #include "support/PageMeasure.h"
+#include "support/PictureFiles.h"
 #include "support/PrivateCups.h"
 #include "support/RecordingMessageBox.h"
 #include "support/ScriptedPrinterDialog.h"
@@ -54,10 +55,26 @@ SlotInputs framedSquareInSlotA()
 }
 
 // Slot A's initial square, through the print command.
-PrintJob::Outcome printSquare(PrinterService &service, MessageBox &messages)
+// A noisy JPEG photo of about 250 kB, with its file's bytes, in slot A.
+SlotInputs photoInSlotA()
+{
+    QImage noise(400, 400, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(
+                x, y,
+                qRgb((x * 7919 + y * 104729) % 256, (x * y * 31) % 256, (x * 131 + y * 17) % 256));
+    SlotInputs slot = framedSquareInSlotA();
+    slot.pictureFileBytes = PictureFiles::encoded(noise, "JPG");
+    slot.picture = QImage::fromData(slot.pictureFileBytes);
+    return slot;
+}
+
+PrintJob::Outcome printSquare(PrinterService &service, MessageBox &messages, bool photo = false)
 {
     ScriptedPrinterDialog dialog;
-    return PrintJob(dialog, service, messages).run({framedSquareInSlotA()}, swedish);
+    return PrintJob(dialog, service, messages)
+        .run({photo ? photoInSlotA() : framedSquareInSlotA()}, swedish);
 }
 
 // The temporary folder, where print files are written, is the given one while this lives.
@@ -301,8 +318,11 @@ void TestPrintout::dialogChoicesReachTheQueue()
 void TestPrintout::pageNotWrittenWhole_data()
 {
     QTest::addColumn<Route>("route");
-    QTest::newRow("PDF file on a full filesystem") << Route::Pdf;
-    QTest::newRow("print file in a full temporary folder") << Route::Cups;
+    QTest::addColumn<bool>("photo"); // a JPEG photo, which goes in as its file's own data
+    QTest::newRow("PDF file on a full filesystem") << Route::Pdf << false;
+    QTest::newRow("print file in a full temporary folder") << Route::Cups << false;
+    QTest::newRow("JPEG photo's PDF file on a full filesystem") << Route::Pdf << true;
+    QTest::newRow("JPEG photo's print file in a full temporary folder") << Route::Cups << true;
 }
 
 // The page is bigger than the space left: the user is told why, no cut-off page is printed, and
@@ -310,6 +330,7 @@ void TestPrintout::pageNotWrittenWhole_data()
 void TestPrintout::pageNotWrittenWhole()
 {
     QFETCH(Route, route);
+    QFETCH(bool, photo);
     ISOLATE_ROW(needOf(Trouble::FullFilesystem));
 
     QTemporaryDir dir;
@@ -325,7 +346,7 @@ void TestPrintout::pageNotWrittenWhole()
     setUp(printer, route, pdf);
     QtPrinterService service(printer);
     RecordingMessageBox messages;
-    const PrintJob::Outcome outcome = printSquare(service, messages);
+    const PrintJob::Outcome outcome = printSquare(service, messages, photo);
 
     QCOMPARE(outcome, PrintJob::Outcome::PrinterFailed);
     QCOMPARE(messages.shown.size(), 1);

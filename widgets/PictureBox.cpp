@@ -28,11 +28,12 @@ PictureBox::PictureBox(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void PictureBox::setPicture(const QImage &picture, const QString &file)
+void PictureBox::setPicture(const QImage &picture, const QString &file, const QByteArray &fileBytes)
 {
     const bool keepPlacement = keepsPlacement(file);
     m_picture = picture;
     m_pictureFile = file;
+    m_pictureFileBytes = fileBytes;
     m_fitFile = file;
     showPreviewOf(picture);
     if (!keepPlacement && fit().placement != PictureFit::centred) {

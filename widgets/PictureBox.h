@@ -1,6 +1,7 @@
 #pragma once
 #include "widgets/SlotPicture.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QPixmap>
 
@@ -18,8 +19,10 @@ public:
 
     explicit PictureBox(QWidget *parent = nullptr);
 
-    // file is the picture's file (a full path); empty for a built-in picture.
-    void setPicture(const QImage &picture, const QString &file = QString());
+    // file is the picture's file (a full path), and fileBytes the file as it was read when the
+    // picture loaded, which the printer may use; both empty for a built-in picture.
+    void setPicture(const QImage &picture, const QString &file = QString(),
+                    const QByteArray &fileBytes = QByteArray());
     // Shows a small copy of the picture of file while it is still being loaded whole, placed as
     // setPicture() will place it; picture() stays the one before until setPicture() brings the
     // whole one, so nothing that prints reads the small copy.
@@ -30,6 +33,7 @@ public:
     // The picture's file name without its folder, which print jobs are named after; empty for a
     // built-in picture.
     QString pictureName() const;
+    const QByteArray &pictureFileBytes() const { return m_pictureFileBytes; }
     // What the box shows: the quick look while there is one, else picture(). Never to print.
     QImage shownPicture() const;
     PictureFit shownFit() const override;
@@ -63,6 +67,7 @@ private:
 
     QImage m_picture;
     QString m_pictureFile;
+    QByteArray m_pictureFileBytes;
     QPixmap m_preview;
     // Empty unless the box shows the quick look of a picture still loading.
     QImage m_quickLook;

@@ -203,8 +203,9 @@ inline QByteArray withIccProfile(const QByteArray &jpeg, const QByteArray &iccPr
 
 // A CMYK JPEG of vertical stripes of these inks (0 to 255, 255 full ink) with the profile
 // embedded; inverted and marked as Adobe software writes it, or plain without Adobe's marker.
+// Stored as YCCK, Adobe's colour transform of CMYK, the inks must be inverted.
 inline QByteArray cmykJpeg(const QList<QList<int>> &stripes, int stripeWidth, int height,
-                           const QByteArray &iccProfile, bool adobeInverted)
+                           const QByteArray &iccProfile, bool adobeInverted, bool ycck = false)
 {
     const int width = int(stripes.size()) * stripeWidth;
     QByteArray samples;
@@ -226,6 +227,8 @@ inline QByteArray cmykJpeg(const QList<QList<int>> &stripes, int stripeWidth, in
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 100, TRUE);
     info.write_Adobe_marker = adobeInverted;
+    if (ycck)
+        jpeg_set_colorspace(&info, JCS_YCCK);
     jpeg_start_compress(&info, TRUE);
     jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET *>(iccProfile.constData()),
                            unsigned(iccProfile.size()));
