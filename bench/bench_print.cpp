@@ -12,8 +12,8 @@
 #include "app/PictureSelection.h"
 #include "app/PrintPreviewWindow.h"
 #include "core/PageComposition.h"
+#include "platform/ConfinedPictureLoader.h"
 #include "platform/QtMessageBox.h"
-#include "platform/QtPictureLoader.h"
 #include "platform/QtPrinterDialog.h"
 #include "platform/QtPrinterService.h"
 #include "services/FileOpenDialog.h"
@@ -194,7 +194,7 @@ double secondsToPaint(PictureBox &box, const QElapsedTimer &clock)
 int pick(const QString &path)
 {
     AnsweredDialog dialog(path);
-    QtPictureLoader loader;
+    ConfinedPictureLoader loader(QStringLiteral(SLEEVIT_DECODER));
     QtMessageBox messages;
     PictureBox box;
     box.resize(180, 180); // a 12 cm slot

@@ -2,8 +2,8 @@
 // real PDF: the colours at the patch centres of the printed picture against littleCMS's jpgicc
 // converting the same file, and lossless pictures taken out of the PDF unchanged.
 #include "core/PrintJob.h"
-#include "platform/QtPictureLoader.h"
 #include "platform/QtPrinterService.h"
+#include "support/BuiltLoader.h"
 #include "support/ColourFiles.h"
 #include "support/PictureFiles.h"
 #include "support/RecordingMessageBox.h"
@@ -121,7 +121,7 @@ void TestPictureColours::initTestCase()
 
 QImage TestPictureColours::printed(const QString &path, PdfImage *described)
 {
-    const LoadedPicture loaded = QtPictureLoader().load(path);
+    const LoadedPicture loaded = builtLoader().load(path);
     if (loaded.picture.isNull()) {
         qWarning("not loaded: %s", qPrintable(loaded.error));
         return {};

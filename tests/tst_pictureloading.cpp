@@ -1,5 +1,5 @@
 #include "core/LosslessPicture.h"
-#include "platform/QtPictureLoader.h"
+#include "support/BuiltLoader.h"
 #include "support/ColourFiles.h"
 #include "support/HeifFiles.h"
 #include "support/IsolatedRow.h"
@@ -83,7 +83,7 @@ void TestPictureLoading::loads()
 
     const QString path = m_dir.filePath(name);
     QVERIFY(PictureFiles::write(path, bytes));
-    const LoadedPicture loaded = QtPictureLoader().load(path);
+    const LoadedPicture loaded = builtLoader().load(path);
     QCOMPARE(loaded.error, QString());
     QCOMPARE(loaded.picture.size(), size);
     QVERIFY(reddish(loaded.picture.pixel(1, 1)));
@@ -113,7 +113,7 @@ void TestPictureLoading::exifOrientation()
     const QString path = m_dir.filePath(QStringLiteral("phone.jpg"));
     QVERIFY(PictureFiles::write(
         path, PictureFiles::exifJpeg(PictureFiles::redBlue(40, 20), quint16(orientation))));
-    const LoadedPicture loaded = QtPictureLoader().load(path);
+    const LoadedPicture loaded = builtLoader().load(path);
     QCOMPARE(loaded.picture.size(), size);
     QVERIFY(reddish(loaded.picture.pixel(red)));
     QVERIFY(bluish(loaded.picture.pixel(blue)));
@@ -136,7 +136,7 @@ void TestPictureLoading::heifOrientation()
         const QString path = m_dir.filePath(QStringLiteral("phone.heic"));
         QVERIFY(PictureFiles::write(
             path, HeifFiles::encoded(PictureFiles::redBlue(40, 20), codec, orientation)));
-        const LoadedPicture loaded = QtPictureLoader().load(path);
+        const LoadedPicture loaded = builtLoader().load(path);
         QCOMPARE(loaded.error, QString());
         QCOMPARE(loaded.picture.size(), size);
         QVERIFY(reddish(loaded.picture.pixel(red)));
@@ -162,7 +162,7 @@ void TestPictureLoading::heifColours()
     const QString path = m_dir.filePath(QStringLiteral("IMG_0002.HEIC"));
     QVERIFY(PictureFiles::write(
         path, HeifFiles::encoded(green, HeifFiles::Codec(codec), 1, ColourFiles::displayP3())));
-    const LoadedPicture loaded = QtPictureLoader().load(path);
+    const LoadedPicture loaded = builtLoader().load(path);
     QCOMPARE(loaded.error, QString());
     const QRgb centre = loaded.picture.pixel(32, 32);
     // The codec's own rounding allows a few steps.
@@ -196,7 +196,7 @@ void TestPictureLoading::losslessMark()
 
     const QString path = m_dir.filePath(QStringLiteral("picture"));
     QVERIFY(PictureFiles::write(path, bytes));
-    const LoadedPicture loaded = QtPictureLoader().load(path);
+    const LoadedPicture loaded = builtLoader().load(path);
     QCOMPARE(loaded.error, QString());
     QCOMPARE(LosslessPicture::isMarked(loaded.picture), lossless);
 }
@@ -204,10 +204,7 @@ void TestPictureLoading::losslessMark()
 // 40 megapixels, above the 128 MB that Qt decodes by default.
 void TestPictureLoading::largePhotoLoads()
 {
-    QtPictureLoader loader;
-    QVERIFY(QImageReader::allocationLimit() >=
-            QtPictureLoader::maxMegapixels * 4 * 1000 * 1000 / (1024 * 1024));
-
+    ConfinedPictureLoader loader = builtLoader();
     const QSize size(8000, 5000);
     const QString path = m_dir.filePath(QStringLiteral("large.jpg"));
     {
@@ -253,7 +250,7 @@ void TestPictureLoading::quickLook()
 
     const QString path = m_dir.filePath(QStringLiteral("quick look"));
     QVERIFY(PictureFiles::write(path, bytes));
-    const LoadedPicture loaded = QtPictureLoader().loadForScreen(path, {500, 500});
+    const LoadedPicture loaded = builtLoader().loadForScreen(path, {500, 500});
     QCOMPARE(loaded.error, QString());
     QCOMPARE(loaded.picture.size(), size);
     QVERIFY(reddish(loaded.picture.pixel(red)));
@@ -269,7 +266,7 @@ void TestPictureLoading::quickLookColours()
     QVERIFY(
         PictureFiles::write(path, ColourFiles::withIccProfile(PictureFiles::encoded(green, "JPG"),
                                                               ColourFiles::adobeRgbCompatible())));
-    QtPictureLoader loader;
+    ConfinedPictureLoader loader = builtLoader();
     const QRgb whole = loader.load(path).picture.pixel(600, 400);
     const QRgb quick = loader.loadForScreen(path, {300, 300}).picture.pixel(150, 100);
     QVERIFY2(
@@ -328,7 +325,7 @@ void TestPictureLoading::unreadable()
     }
 
     // The quick look fails for the same files, with the same reasons.
-    QtPictureLoader loader;
+    ConfinedPictureLoader loader = builtLoader();
     for (const LoadedPicture &loaded : {loader.load(path), loader.loadForScreen(path, {16, 8})}) {
         QVERIFY(loaded.picture.isNull());
         QVERIFY2(!loaded.error.isEmpty(), "a failure must say why");

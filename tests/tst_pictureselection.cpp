@@ -1,5 +1,5 @@
 #include "app/Form1.h"
-#include "platform/QtPictureLoader.h"
+#include "support/BuiltLoader.h"
 #include "support/PictureFiles.h"
 #include "support/PictureLoads.h"
 #include "support/PreviewWindow.h"
@@ -29,17 +29,26 @@ public:
         : m_held(held)
     {}
 
-    LoadedPicture load(const QString &path) override
-    {
-        if (path != m_held)
-            return m_real.load(path);
-        m_gate.acquire();
-        return wholeFails ? LoadedPicture{QImage(), QStringLiteral("No such file or directory")}
-                          : m_real.load(path);
-    }
+    LoadedPicture load(const QString &path) override { return m_real.load(path); }
     LoadedPicture loadForScreen(const QString &path, const QSize &bound) override
     {
-        return m_real.loadForScreen(path, bound);
+        LoadedPicture quickLook = m_real.loadForScreen(path, bound);
+        if (path == m_held)
+            m_heldBytes = quickLook.fileBytes;
+        return quickLook;
+    }
+    LoadedPicture loadWhole(const QByteArray &fileBytes) override
+    {
+        if (m_heldBytes.isEmpty() || fileBytes != m_heldBytes)
+            return m_real.loadWhole(fileBytes);
+        m_gate.acquire();
+        return wholeFails
+                   ? LoadedPicture{QImage(),
+                                   QStringLiteral(
+                                       "The picture could not be decoded: the decoder stopped."),
+                                   {},
+                                   {}}
+                   : m_real.loadWhole(fileBytes);
     }
     QStringList suffixes() const override { return m_real.suffixes(); }
     void letGo() { m_gate.release(1000); }
@@ -48,7 +57,8 @@ public:
 
 private:
     QString m_held;
-    QtPictureLoader m_real;
+    QByteArray m_heldBytes;
+    ConfinedPictureLoader m_real = builtLoader();
     QSemaphore m_gate;
 };
 
@@ -390,7 +400,7 @@ void TestPictureSelection::windowRunsOnWhilePictureLoads()
 void TestPictureSelection::printWaitsForWholePicture_data()
 {
     QTest::addColumn<QString>("button");  // in the main window, or the open preview's Print
-    QTest::addColumn<bool>("wholeFails"); // the file went away after its quick look
+    QTest::addColumn<bool>("wholeFails"); // the decoder stops after the quick look
     QTest::addColumn<int>("printed");     // pictures printed, the loading slot's last
 
     QTest::newRow("Print (B)") << "cmdRightPrint" << false << 1;
@@ -439,7 +449,7 @@ void TestPictureSelection::printWaitsForWholePicture()
         QCOMPARE(settings.messages.shown.size(), 1);
         const QString text = settings.messages.shown.first().text;
         QVERIFY2(text.contains(QDir::toNativeSeparators(large)), qPrintable(text));
-        QVERIFY2(text.contains(QLatin1String("No such file")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("decoder stopped")), qPrintable(text));
         QCOMPARE(image2->picture(), placeholder);
         // The quick look is gone from the screen too.
         PictureBox reference;

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes, as a PNG, WebP or TIFF file would hold them, to the reading of embedded
 // ICC profiles and of WebP's lossless mark: no read outside the file, no runaway inflating, and a
 // profile never larger than the limit.
-#include "platform/PictureFileChunks.h"
+#include "pictures/PictureFileChunks.h"
 #include "tests/fuzz/Require.h"
 
 #include <QBuffer>

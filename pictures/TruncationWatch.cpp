@@ -1,6 +1,6 @@
-#include "platform/TruncationWatch.h"
+#include "pictures/TruncationWatch.h"
 
-TruncationWatch::TruncationWatch(QFile &file)
+TruncationWatch::TruncationWatch(QIODevice &file)
     : m_file(file)
 {}
 

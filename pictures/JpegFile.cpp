@@ -1,7 +1,7 @@
-#include "platform/JpegFile.h"
+#include "pictures/JpegFile.h"
 
-#include "platform/SrgbConversion.h"
-#include "platform/TruncationWatch.h"
+#include "pictures/SrgbConversion.h"
+#include "pictures/TruncationWatch.h"
 
 #include <QIODevice>
 #include <QMap>
@@ -124,7 +124,7 @@ LoadedPicture decodeCmyk(const QByteArray &file, const QByteArray &iccProfile,
     info.client_data = decoding.get();
     if (setjmp(decoding->failed)) {
         jpeg_destroy_decompress(&info);
-        return {QImage(), QString::fromLocal8Bit(decoding->message)};
+        return LoadedPicture::failed(QString::fromLocal8Bit(decoding->message));
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(file.constData()),
@@ -133,7 +133,7 @@ LoadedPicture decodeCmyk(const QByteArray &file, const QByteArray &iccProfile,
     if (qint64(info.image_width) * info.image_height > maxPixels) {
         const QString refusal = tooLarge(int(info.image_width), int(info.image_height), maxPixels);
         jpeg_destroy_decompress(&info);
-        return {QImage(), refusal};
+        return LoadedPicture::failed(refusal);
     }
     info.out_color_space = JCS_CMYK;
     jpeg_start_decompress(&info);
@@ -151,12 +151,13 @@ LoadedPicture decodeCmyk(const QByteArray &file, const QByteArray &iccProfile,
     const int height = int(info.output_height);
     jpeg_destroy_decompress(&info);
     if (decoding->cutOff)
-        return {QImage(), TruncationWatch::cutOffMessage()};
+        return LoadedPicture::failed(TruncationWatch::cutOffMessage());
 
     const QImage picture =
         SrgbConversion::fromCmyk(reinterpret_cast<const uchar *>(samples->constData()), width,
                                  height, bytesPerLine, inverted, iccProfile);
-    return {upright(picture, orientation), QString()};
+    const QImage turned = upright(picture, orientation);
+    return {turned, QString(), {}, turned.size()};
 }
 
 QString tooLarge(int width, int height, qint64 maxPixels)

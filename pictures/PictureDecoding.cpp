@@ -1,15 +1,14 @@
-#include "platform/QtPictureLoader.h"
+#include "pictures/PictureDecoding.h"
 
 #include "core/LosslessPicture.h"
-#include "platform/HeifPicture.h"
-#include "platform/JpegFile.h"
-#include "platform/PictureFileChunks.h"
-#include "platform/SrgbConversion.h"
-#include "platform/TruncationWatch.h"
+#include "pictures/HeifPicture.h"
+#include "pictures/JpegFile.h"
+#include "pictures/PictureFileChunks.h"
+#include "pictures/SrgbConversion.h"
+#include "pictures/TruncationWatch.h"
 
+#include <QBuffer>
 #include <QColorSpace>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
@@ -18,7 +17,7 @@
 namespace {
 constexpr int bytesPerPixel = 4;
 constexpr int megabyte = 1024 * 1024;
-constexpr qint64 maxPixels = qint64(QtPictureLoader::maxMegapixels) * 1000 * 1000;
+constexpr qint64 maxPixels = qint64(PictureDecoding::maxMegapixels) * 1000 * 1000;
 
 // Plain (text) PBM, PGM and PPM: "P1" to "P3" at the start.
 bool isPlainPnm(const QByteArray &start)
@@ -39,7 +38,7 @@ std::optional<TruncationWatch::Reads> readsOf(const QByteArray &format, const QB
     return TruncationWatch::Reads::Buffered;
 }
 
-bool isLossless(const QByteArray &format, QFile &file)
+bool isLossless(const QByteArray &format, QIODevice &file)
 {
     if (format == "jpeg" || format == "jpg")
         return false;
@@ -52,14 +51,20 @@ bool isLossless(const QByteArray &format, QFile &file)
 LoadedPicture fitted(LoadedPicture loaded, const QSize &bound)
 {
     const QSize size = loaded.picture.size();
-    if (bound.isValid() && (size.width() > bound.width() || size.height() > bound.height()))
-        loaded.picture = loaded.picture.scaled(size.scaled(bound, Qt::KeepAspectRatio),
-                                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    loaded.wholeSize = size;
+    if (!bound.isValid() || (size.width() <= bound.width() && size.height() <= bound.height()))
+        return loaded;
+    // A picture with a palette is scaled in full colour, not to its palette.
+    if (loaded.picture.colorCount() > 0)
+        loaded.picture = loaded.picture.convertToFormat(
+            loaded.picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    loaded.picture = loaded.picture.scaled(size.scaled(bound, Qt::KeepAspectRatio),
+                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return loaded;
 }
 
 // Decoded whole, or, with a valid bound, no larger than needed to fit it.
-LoadedPicture readWithQt(QFile &file, const JpegFile::Header &jpeg, const QSize &bound)
+LoadedPicture readWithQt(QBuffer &file, const JpegFile::Header &jpeg, const QSize &bound)
 {
     // Read before the decoder moves through the file.
     const QByteArray start = file.peek(2);
@@ -71,25 +76,32 @@ LoadedPicture readWithQt(QFile &file, const JpegFile::Header &jpeg, const QSize 
     // Refused here already, so that the quick look and the whole picture fail alike.
     const QSize stored = reader.size();
     if (qint64(stored.width()) * stored.height() > maxPixels)
-        return {QImage(), JpegFile::tooLarge(stored.width(), stored.height(), maxPixels)};
+        return LoadedPicture::failed(
+            JpegFile::tooLarge(stored.width(), stored.height(), maxPixels));
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
     if (jpeg.components == 4) {
         // Qt mixes CMYK inks without their profile; only libjpeg gives the inks themselves.
         const QImageIOHandler::Transformations orientation = reader.transformation();
         if (!file.seek(0))
-            return {QImage(), file.errorString()};
-        return fitted(JpegFile::decodeCmyk(file.readAll(), jpeg.iccProfile, orientation, maxPixels),
+            return LoadedPicture::failed(file.errorString());
+        return fitted(JpegFile::decodeCmyk(file.data(), jpeg.iccProfile, orientation, maxPixels),
                       bound);
     }
-    // Qt's JPEG reader decodes straight to a fraction of the size; the others scale afterwards.
-    if (bound.isValid() && (stored.width() > bound.width() || stored.height() > bound.height()))
+    // Qt's JPEG reader decodes straight to a fraction of the size; the others are scaled
+    // afterwards, in full colour: some readers scale a picture of one bit a pixel to black and
+    // white, whatever its palette.
+    const bool scaledByDecoder =
+        format == "jpeg" && bound.isValid() &&
+        (stored.width() > bound.width() || stored.height() > bound.height());
+    if (scaledByDecoder)
         reader.setScaledSize(stored.scaled(bound, Qt::KeepAspectRatio));
     if (const auto reads = readsOf(format, start))
         watch.startWatching(*reads);
     QImage picture;
     if (!reader.read(&picture))
-        return {QImage(), reader.errorString()};
+        return LoadedPicture::failed(reader.errorString());
     if (watch.ranOut())
-        return {QImage(), TruncationWatch::cutOffMessage()};
+        return LoadedPicture::failed(TruncationWatch::cutOffMessage());
 
     // Qt keeps the profile it understood, and drops those it cannot parse (table-based ones, grey
     // ones): those are read from the file whole.
@@ -101,49 +113,44 @@ LoadedPicture readWithQt(QFile &file, const JpegFile::Header &jpeg, const QSize 
         picture = SrgbConversion::fromProfile(picture, iccProfile);
     if (isLossless(format, file))
         LosslessPicture::mark(picture);
-    return {picture, QString()};
+    if (!scaledByDecoder)
+        return fitted({picture, QString(), QByteArray(), QSize()}, bound);
+    return {picture, QString(), QByteArray(), turned ? stored.transposed() : stored};
 }
 } // namespace
 
-QtPictureLoader::QtPictureLoader()
+namespace PictureDecoding {
+
+void prepare()
 {
     // Qt's default refuses anything above 128 MB decoded, a 32-megapixel photo.
     constexpr qint64 needed = maxPixels * bytesPerPixel;
     constexpr int neededMegabytes = int((needed + megabyte - 1) / megabyte);
     QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), neededMegabytes));
+    // A reader asked for a format loads the plugin that reads it, which then stays loaded.
+    for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+        QBuffer nothing;
+        nothing.open(QIODevice::ReadOnly);
+        QImageReader(&nothing, format).canRead();
+    }
+    HeifPicture::prepare();
 }
 
-LoadedPicture QtPictureLoader::load(const QString &path)
+LoadedPicture decode(const QByteArray &fileBytes, const QSize &bound)
 {
-    return loadFitting(path, QSize());
-}
-
-LoadedPicture QtPictureLoader::loadForScreen(const QString &path, const QSize &bound)
-{
-    return loadFitting(path, bound);
-}
-
-LoadedPicture QtPictureLoader::loadFitting(const QString &path, const QSize &bound)
-{
-    const QFileInfo info(path);
-    // A folder, a pipe or a device would block or never end; only plain files are pictures.
-    if (info.exists() && !info.isFile())
-        return {QImage(), QStringLiteral("It is not a file.")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QImage(), file.errorString()};
-    if (file.size() == 0)
-        return {QImage(), QStringLiteral("The file is empty.")};
-
-    if (HeifPicture::isHeif(file.peek(64)))
-        return fitted(HeifPicture::decode(file.readAll(), maxPixels), bound);
+    if (fileBytes.isEmpty())
+        return LoadedPicture::failed(QStringLiteral("The file is empty."));
+    if (HeifPicture::isHeif(fileBytes.left(64)))
+        return fitted(HeifPicture::decode(fileBytes, maxPixels), bound);
+    QBuffer file;
+    file.setData(fileBytes);
+    file.open(QIODevice::ReadOnly);
     const JpegFile::Header jpeg = JpegFile::readHeader(file);
-    if (!file.seek(0))
-        return {QImage(), file.errorString()};
+    file.seek(0);
     return readWithQt(file, jpeg, bound);
 }
 
-QStringList QtPictureLoader::suffixes() const
+QStringList suffixes()
 {
     QStringList result = HeifPicture::suffixes();
     for (const QByteArray &format : QImageReader::supportedImageFormats())
@@ -152,3 +159,5 @@ QStringList QtPictureLoader::suffixes() const
     result.sort();
     return result;
 }
+
+} // namespace PictureDecoding

@@ -1,4 +1,4 @@
-#include "platform/PictureFileChunks.h"
+#include "pictures/PictureFileChunks.h"
 
 #include <QIODevice>
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <QFile>
 #include <QIODevice>
 #include <QString>
 
@@ -16,7 +15,7 @@ public:
         Exact,    // asks for exactly what the picture needs, so any short read means it is cut off
     };
 
-    explicit TruncationWatch(QFile &file);
+    explicit TruncationWatch(QIODevice &file);
 
     // What the user is told about a picture file that ends before the picture does.
     static QString cutOffMessage();
@@ -35,7 +34,7 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    QFile &m_file;
+    QIODevice &m_file;
     std::optional<Reads> m_reads;
     bool m_ranOut = false;
 };
