@@ -2,6 +2,7 @@
 #include "platform/FilePreviewPane.h"
 #include "platform/QtFileOpenDialog.h"
 #include "support/BuiltLoader.h"
+#include "support/HeifFiles.h"
 #include "support/PictureFiles.h"
 
 #include <QAccessible>
@@ -38,6 +39,7 @@ private slots:
     void rememberedNameGivenByTheProgram();
     void clickInTheNameThenTypeEdits();
     void previewFollowsTheHighlightedPicture();
+    void previewOfTheRememberedPicture_data();
     void previewOfTheRememberedPicture();
 
 private:
@@ -487,14 +489,27 @@ void TestFileOpenDialog::previewFollowsTheHighlightedPicture()
     QCOMPARE(dialog.fileName(), QString());
 }
 
+void TestFileOpenDialog::previewOfTheRememberedPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QImage red = filled(120, 60, Qt::red);
+    QTest::newRow("PNG") << "cover.png" << PictureFiles::encoded(red, "PNG");
+    // Read by the loader of the slots, as Qt's own readers cannot.
+    QTest::newRow("HEIC") << "IMG_0001.HEIC" << HeifFiles::encoded(red, HeifFiles::Codec::Hevc);
+}
+
 // Opened again, the dialog shows the remembered picture without a click, and nothing of the
 // picture highlighted at its last opening before that.
 void TestFileOpenDialog::previewOfTheRememberedPicture()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+
     QTemporaryDir folder;
-    const QString remembered = folder.filePath(QStringLiteral("cover.png"));
-    QVERIFY(
-        PictureFiles::write(remembered, PictureFiles::encoded(filled(120, 60, Qt::red), "PNG")));
+    const QString remembered = folder.filePath(name);
+    QVERIFY(PictureFiles::write(remembered, bytes));
     QtFileOpenDialog dialog(m_loader);
     dialog.setFileName(remembered);
     PaneView view;
@@ -508,6 +523,7 @@ void TestFileOpenDialog::previewOfTheRememberedPicture()
     dialog.showOpen();
     QCOMPARE(view.file, remembered);
     QCOMPARE(view.size, QStringLiteral("120 \u00d7 60 pixels"));
+    QVERIFY2(near(view.centre, Qt::red), qPrintable(view.centre.name()));
 }
 
 QTEST_MAIN(TestFileOpenDialog)

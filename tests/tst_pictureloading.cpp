@@ -5,12 +5,15 @@
 #include "support/IsolatedRow.h"
 #include "support/PictureFiles.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
+
+#include <zlib.h>
 
 // The real picture loader on real files made here.
 class TestPictureLoading : public QObject
@@ -46,6 +49,31 @@ bool reddish(QRgb c)
 bool bluish(QRgb c)
 {
     return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+
+QByteArray pngChunk(const QByteArray &kind, const QByteArray &data)
+{
+    QByteArray chunk;
+    QDataStream out(&chunk, QIODevice::WriteOnly);
+    out << quint32(data.size());
+    const QByteArray checked = kind + data;
+    out.writeRawData(checked.constData(), int(checked.size()));
+    out << quint32(
+        crc32(0, reinterpret_cast<const Bytef *>(checked.constData()), uInt(checked.size())));
+    return chunk;
+}
+
+// A black and white PNG whose picture data is all zeros, compressed: a few hundred kilobytes.
+QByteArray zerosPng(quint32 width, quint32 height)
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << width << height << quint8(1) << quint8(0) << quint8(0) << quint8(0) << quint8(0);
+    // Each line: its filter byte and width / 8 bytes.
+    const QByteArray zeros(qsizetype(height) * (1 + (width + 7) / 8), '\0');
+    const QByteArray compressed = qCompress(zeros, 9).mid(4); // without Qt's length
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", compressed) + pngChunk("IEND", QByteArray());
 }
 } // namespace
 
@@ -300,6 +328,18 @@ void TestPictureLoading::unreadable_data()
     otherCodec.replace("hvc1", "vvc1");
     QTest::newRow("HEIC of a codec libheif cannot decode")
         << "IMG_0001.HEIC" << otherCodec << "cannot decode";
+    // Bombs: a few bytes that claim pictures of gigabytes, refused before anything is allocated.
+    QTest::newRow("PNG of 40000 x 40000 compressed zeros")
+        << "bomb.png" << zerosPng(40000, 40000) << "too large";
+    QByteArray huge = jpeg;
+    const qsizetype frame = huge.indexOf("\xff\xc0");
+    QVERIFY(frame > 0);
+    // After the marker: length (2 bytes), precision (1), height (2), width (2).
+    for (const qsizetype at : {frame + 5, frame + 7}) {
+        huge[at] = char(65000 >> 8);
+        huge[at + 1] = char(65000 & 0xff);
+    }
+    QTest::newRow("JPEG header claiming 65000 x 65000") << "claims.jpg" << huge << "too large";
     QTest::newRow("0-byte file") << "empty.jpg" << QByteArray() << "empty";
     QTest::newRow("missing file") << "missing.jpg" << QByteArray("<none>") << "No such file";
     QTest::newRow("folder") << "folder.jpg" << QByteArray("<folder>") << "not a file";

@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 #include "support/BuiltLoader.h"
+#include "support/DecoderProcesses.h"
 #include "support/PictureFiles.h"
 #include "support/PictureLoads.h"
 #include "support/PreviewWindow.h"
@@ -18,6 +19,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <csignal>
 
 namespace {
 // The real loader, except that it holds back the whole picture of one file until the test lets
@@ -116,6 +118,8 @@ private slots:
     void printWaitsForWholePicture();
     void secondChoiceWins();
     void fileOpenedLastIsOffered();
+    void decoderEndedMidDecode_data();
+    void decoderEndedMidDecode();
 
 private:
     QTemporaryDir m_pictures;
@@ -510,6 +514,53 @@ void TestPictureSelection::fileOpenedLastIsOffered()
     QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image1"))->picture().size(),
              QSize(2000, 1500));
     QCOMPARE(settings.fileDialog.remembered, scan);
+}
+
+void TestPictureSelection::decoderEndedMidDecode_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("killed by SIGSEGV") << int(SIGSEGV) << "the decoder stopped";
+    QTest::newRow("stopped by SIGSTOP") << int(SIGSTOP) << "the decoder took too long";
+}
+
+// A decoder that a crafted file crashes or stalls: the user is told, the window lives on and
+// answers, the slot keeps and prints its earlier picture, and no decoder is left behind.
+void TestPictureSelection::decoderEndedMidDecode()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, reason);
+
+    // Decoded for long enough to be caught at it.
+    const QString large = m_pictures.filePath(QStringLiteral("large.png"));
+    if (!QFile::exists(large))
+        QVERIFY(PictureFiles::write(
+            large, PictureFiles::encoded(PictureFiles::redBlue(4000, 3000), "PNG")));
+    SettingsFolder settings;
+    ConfinedPictureLoader loader(QStringLiteral(SLEEVIT_DECODER), std::chrono::milliseconds(2000));
+    Form1 form{withLoader(settings, loader), settings.preferences(), settings.calibrations(),
+               settings.pictureFits()};
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
+    const QImage before = image1->picture();
+    settings.fileDialog.answers << large;
+    QTest::mouseClick(image1, Qt::LeftButton);
+
+    const pid_t helper = DecoderProcesses::confined(10000);
+    QVERIFY2(helper > 0, "no confined decoder was seen");
+    QVERIFY(kill(helper, signal) == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(settings.messages.shown.size(), 1, 10000);
+    const QString text = settings.messages.shown.first().text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(large)), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QCOMPARE(image1->picture(), before);
+    QCOMPARE(DecoderProcesses::running(), QList<pid_t>());
+
+    form.findChild<QPushButton *>(QStringLiteral("cmdLeftPrint"))->click();
+    QCOMPARE(settings.printer.pictures.size(), 1);
+    QCOMPARE(settings.printer.pictures.last(), before);
 }
 
 QTEST_MAIN(TestPictureSelection)
