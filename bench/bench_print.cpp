@@ -12,6 +12,7 @@
 #include "app/PictureSelection.h"
 #include "app/PrintPreviewWindow.h"
 #include "core/PageComposition.h"
+#include "pictures/PictureDecoding.h"
 #include "platform/ConfinedPictureLoader.h"
 #include "platform/QtMessageBox.h"
 #include "platform/QtPrinterDialog.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
@@ -217,7 +219,17 @@ int pick(const QString &path)
         return 1;
     box.setPicture(loaded.picture);
     const double before = secondsToPaint(box, clock);
-    std::printf("%.4f %.4f %.4f\n", quickLook, before, whole);
+
+    // The whole picture as the program decoded it before the decoder process: read and decoded
+    // in its own process.
+    PictureDecoding::prepare();
+    clock.restart();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) ||
+        PictureDecoding::decode(file.readAll(), QSize()).picture.isNull())
+        return 1;
+    const double inProcess = double(clock.nsecsElapsed()) / 1e9;
+    std::printf("%.4f %.4f %.4f %.4f\n", quickLook, before, whole, inProcess);
     return 0;
 }
 } // namespace
