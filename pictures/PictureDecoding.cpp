@@ -142,11 +142,10 @@ LoadedPicture decode(const QByteArray &fileBytes, const QSize &bound)
         return LoadedPicture::failed(QStringLiteral("The file is empty."));
     if (HeifPicture::isHeif(fileBytes.left(64)))
         return fitted(HeifPicture::decode(fileBytes, maxPixels), bound);
+    const JpegFile::Header jpeg = JpegFile::readHeader(fileBytes);
     QBuffer file;
     file.setData(fileBytes);
     file.open(QIODevice::ReadOnly);
-    const JpegFile::Header jpeg = JpegFile::readHeader(file);
-    file.seek(0);
     return readWithQt(file, jpeg, bound);
 }
 
