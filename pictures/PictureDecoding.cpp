@@ -38,7 +38,7 @@ std::optional<TruncationWatch::Reads> readsOf(const QByteArray &format, const QB
     return TruncationWatch::Reads::Buffered;
 }
 
-bool isLossless(const QByteArray &format, QIODevice &file)
+bool isLossless(const QByteArray &format, const QByteArray &file)
 {
     if (format == "jpeg" || format == "jpg")
         return false;
@@ -108,10 +108,10 @@ LoadedPicture readWithQt(QBuffer &file, const JpegFile::Header &jpeg, const QSiz
     QByteArray iccProfile =
         jpeg.components > 0 ? jpeg.iccProfile : picture.colorSpace().iccProfile();
     if (iccProfile.isEmpty() && jpeg.components == 0)
-        iccProfile = PictureFileChunks::iccProfile(file);
+        iccProfile = PictureFileChunks::iccProfile(file.data());
     if (!iccProfile.isEmpty() && picture.colorSpace() != QColorSpace(QColorSpace::SRgb))
         picture = SrgbConversion::fromProfile(picture, iccProfile);
-    if (isLossless(format, file))
+    if (isLossless(format, file.data()))
         LosslessPicture::mark(picture);
     if (!scaledByDecoder)
         return fitted({picture, QString(), QByteArray(), QSize()}, bound);

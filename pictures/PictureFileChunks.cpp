@@ -1,10 +1,15 @@
 #include "pictures/PictureFileChunks.h"
 
-#include <QIODevice>
+#include <QBuffer>
 
+#include <tiffio.h>
+#include <webp/decode.h>
+#include <webp/demux.h>
 #include <zlib.h>
 
-#include <functional>
+#include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace {
 // No real profile comes near this; a larger one is a damaged or hostile file.
@@ -14,12 +19,6 @@ quint32 bigEndian32(const char *bytes)
 {
     const auto *b = reinterpret_cast<const uchar *>(bytes);
     return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
-}
-
-quint32 littleEndian32(const char *bytes)
-{
-    const auto *b = reinterpret_cast<const uchar *>(bytes);
-    return quint32(b[3]) << 24 | quint32(b[2]) << 16 | quint32(b[1]) << 8 | quint32(b[0]);
 }
 
 // A zlib stream inflated, at most maxProfileBytes; empty when it is damaged or larger.
@@ -77,104 +76,113 @@ QByteArray pngProfile(QIODevice &file)
     }
 }
 
-// WebP: a RIFF file, chunks of a 4-byte kind and a 4-byte little-endian length, padded to an even
-// length. Calls found with each chunk's kind and length, the device at its data, until it returns
-// true; false when the chunks end first.
-bool findWebpChunk(QIODevice &file, const std::function<bool(const QByteArray &, qint64)> &found)
+QByteArray webpProfile(const QByteArray &file)
 {
-    constexpr int riffHeader = 12;
-    if (!file.seek(riffHeader))
-        return false;
-    for (;;) {
-        const QByteArray header = file.read(8);
-        if (header.size() != 8)
-            return false;
-        const qint64 length = littleEndian32(header.constData() + 4);
-        if (found(header.left(4), length))
-            return true;
-        if (!file.seek(file.pos() + length + (length & 1)))
-            return false;
-    }
-}
-
-QByteArray webpProfile(QIODevice &file)
-{
+    const WebPData data{reinterpret_cast<const uint8_t *>(file.constData()), size_t(file.size())};
+    WebPDemuxer *const demuxer = WebPDemux(&data);
+    if (!demuxer)
+        return {};
     QByteArray profile;
-    findWebpChunk(file, [&file, &profile](const QByteArray &kind, qint64 length) {
-        if (kind == "ICCP" && length <= maxProfileBytes) {
-            profile = file.read(length);
-            if (profile.size() != length)
-                profile.clear();
-        }
-        // The profile comes before the picture's own chunks.
-        return kind == "ICCP" || kind == "VP8 " || kind == "VP8L" || kind == "ANMF";
-    });
+    WebPChunkIterator chunk{};
+    if (WebPDemuxGetChunk(demuxer, "ICCP", 1, &chunk)) {
+        if (chunk.chunk.size <= size_t(maxProfileBytes))
+            profile = QByteArray(reinterpret_cast<const char *>(chunk.chunk.bytes),
+                                 qsizetype(chunk.chunk.size));
+        WebPDemuxReleaseChunkIterator(&chunk);
+    }
+    WebPDemuxDelete(demuxer);
     return profile;
 }
 
-// TIFF: a byte order mark, 42, and the offset of the first picture's directory of 12-byte
-// entries: tag, type, count, and the value or its offset.
-QByteArray tiffProfile(QIODevice &file)
+// libtiff reads from the file's bytes in memory, through these.
+struct TiffBytes
 {
-    const QByteArray header = file.read(8);
-    if (header.size() != 8)
+    const QByteArray &file;
+    qint64 at = 0;
+};
+
+tmsize_t tiffRead(thandle_t handle, void *into, tmsize_t size)
+{
+    auto *bytes = static_cast<TiffBytes *>(handle);
+    const tmsize_t got = tmsize_t(std::clamp<qint64>(bytes->file.size() - bytes->at, 0, size));
+    std::memcpy(into, bytes->file.constData() + bytes->at, size_t(got));
+    bytes->at += got;
+    return got;
+}
+
+tmsize_t tiffWrite(thandle_t, void *, tmsize_t)
+{
+    return -1;
+}
+
+toff_t tiffSeek(thandle_t handle, toff_t offset, int whence)
+{
+    auto *bytes = static_cast<TiffBytes *>(handle);
+    const qint64 from = whence == SEEK_CUR   ? bytes->at
+                        : whence == SEEK_END ? bytes->file.size()
+                                             : 0;
+    const qint64 to = from + qint64(offset);
+    if (to < 0 || offset > toff_t(std::numeric_limits<qint64>::max() / 2))
+        return toff_t(-1);
+    bytes->at = to;
+    return toff_t(to);
+}
+
+int tiffClose(thandle_t)
+{
+    return 0;
+}
+
+toff_t tiffSize(thandle_t handle)
+{
+    return toff_t(static_cast<TiffBytes *>(handle)->file.size());
+}
+
+// The first picture's ICC profile tag, through libtiff.
+QByteArray tiffProfile(const QByteArray &file)
+{
+    // Qt's reader says what is wrong with a damaged file; here it only means no profile.
+    TIFFSetWarningHandler(nullptr);
+    TIFFSetErrorHandler(nullptr);
+    TiffBytes bytes{file};
+    TIFF *const tiff = TIFFClientOpen("picture", "rm", &bytes, tiffRead, tiffWrite, tiffSeek,
+                                      tiffClose, tiffSize, nullptr, nullptr);
+    if (!tiff)
         return {};
-    const bool little = header.startsWith("II");
-    const auto read16 = [little](const char *b) {
-        const auto *u = reinterpret_cast<const uchar *>(b);
-        return little ? quint16(u[0] | u[1] << 8) : quint16(u[0] << 8 | u[1]);
-    };
-    const auto read32 = [little](const char *b) {
-        return little ? littleEndian32(b) : bigEndian32(b);
-    };
-    if (!file.seek(read32(header.constData() + 4)))
-        return {};
-    const QByteArray count = file.read(2);
-    if (count.size() != 2)
-        return {};
-    constexpr quint16 iccProfileTag = 34675;
-    for (quint16 entry = read16(count.constData()); entry > 0; --entry) {
-        const QByteArray field = file.read(12);
-        if (field.size() != 12)
-            return {};
-        if (read16(field.constData()) != iccProfileTag)
-            continue;
-        const qint64 length = read32(field.constData() + 4);
-        if (length <= 4 || length > maxProfileBytes || !file.seek(read32(field.constData() + 8)))
-            return {};
-        const QByteArray profile = file.read(length);
-        return profile.size() == length ? profile : QByteArray();
-    }
-    return {};
+    QByteArray profile;
+    uint32_t length = 0;
+    void *data = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &length, &data) && data && length > 4 &&
+        length <= maxProfileBytes)
+        profile = QByteArray(static_cast<const char *>(data), qsizetype(length));
+    TIFFClose(tiff);
+    return profile;
 }
 } // namespace
 
 namespace PictureFileChunks {
 
-QByteArray iccProfile(QIODevice &file)
+QByteArray iccProfile(const QByteArray &file)
 {
-    if (!file.seek(0))
-        return {};
-    const QByteArray start = file.read(12);
-    if (start.startsWith("\x89PNG\r\n\x1a\n"))
-        return pngProfile(file);
-    if (start.startsWith("RIFF") && start.mid(8, 4) == "WEBP")
-        return webpProfile(file);
-    if (start.startsWith(QByteArray("II*\0", 4)) || start.startsWith(QByteArray("MM\0*", 4))) {
-        file.seek(0);
-        return tiffProfile(file);
+    if (file.startsWith("\x89PNG\r\n\x1a\n")) {
+        QBuffer device;
+        device.setData(file);
+        device.open(QIODevice::ReadOnly);
+        return pngProfile(device);
     }
+    if (file.startsWith("RIFF") && file.mid(8, 4) == "WEBP")
+        return webpProfile(file);
+    if (file.startsWith(QByteArray("II*\0", 4)) || file.startsWith(QByteArray("MM\0*", 4)))
+        return tiffProfile(file);
     return {};
 }
 
-bool isLosslessWebp(QIODevice &file)
+bool isLosslessWebp(const QByteArray &file)
 {
-    bool lossless = false;
-    findWebpChunk(file, [&lossless](const QByteArray &kind, qint64) {
-        lossless = kind == "VP8L";
-        return kind == "VP8L" || kind == "VP8 " || kind == "ANMF";
-    });
-    return lossless;
+    WebPBitstreamFeatures features{};
+    return WebPGetFeatures(reinterpret_cast<const uint8_t *>(file.constData()), size_t(file.size()),
+                           &features) == VP8_STATUS_OK &&
+           features.format == 2; // lossless; 1 is lossy, 0 mixed or animated
 }
 
 } // namespace PictureFileChunks

@@ -10,8 +10,9 @@ build_packages+=(qt6-translations-l10n)
 # PNG files), CMYK JPEGs through libjpeg; WebP and TIFF through Qt's extra image plugins.
 build_packages+=(pkg-config libheif-dev liblcms2-dev zlib1g-dev libjpeg-dev
                  qt6-image-formats-plugins)
-# The decoder process confines itself with a seccomp filter.
-build_packages+=(libseccomp-dev)
+# The decoder process confines itself with a seccomp filter; the colour profiles of WebP and TIFF
+# files are read with libwebp and libtiff.
+build_packages+=(libseccomp-dev libwebp-dev libtiff-dev)
 test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd printer-driver-cups-pdf
                cups-filters poppler-utils imagemagick python3 fonts-dejavu-core gdb)
 # The browser that the help page end-to-end test opens.
