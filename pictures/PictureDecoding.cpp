@@ -1,6 +1,7 @@
 #include "pictures/PictureDecoding.h"
 
 #include "core/LosslessPicture.h"
+#include "pictures/HeifBrand.h"
 #include "pictures/HeifPicture.h"
 #include "pictures/JpegFile.h"
 #include "pictures/PictureFileChunks.h"
@@ -140,7 +141,7 @@ LoadedPicture decode(const QByteArray &fileBytes, const QSize &bound)
 {
     if (fileBytes.isEmpty())
         return LoadedPicture::failed(QStringLiteral("The file is empty."));
-    if (HeifPicture::isHeif(fileBytes.left(64)))
+    if (HeifBrand::isHeif(fileBytes.left(64)))
         return fitted(HeifPicture::decode(fileBytes, maxPixels), bound);
     const JpegFile::Header jpeg = JpegFile::readHeader(fileBytes);
     QBuffer file;
