@@ -43,7 +43,7 @@ LoadedPicture decodeHandedFile(const QSize &bound)
         return LoadedPicture::failed(QStringLiteral("The decoder could not read the picture."));
     return PictureDecoding::decode(
         QByteArray::fromRawData(static_cast<const char *>(mapped), qsizetype(status.st_size)),
-        bound);
+        bound, DecoderAnswer::allocate);
 }
 } // namespace
 

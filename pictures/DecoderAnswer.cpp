@@ -46,12 +46,51 @@ void unmap(void *mapping)
     munmap(m->at, m->size);
     delete m;
 }
+
+// The memory file of allocate(), mapped for the rest of the decoder's life.
+struct SharedPixels
+{
+    int memory = -1;
+    const void *at = nullptr;
+    qint64 size = 0;
+};
+
+SharedPixels &sharedPixels()
+{
+    static SharedPixels pixels;
+    return pixels;
+}
 } // namespace
 
 DecoderAnswer::~DecoderAnswer()
 {
     if (m_memory >= 0)
         close(m_memory);
+}
+
+QImage DecoderAnswer::allocate(const QSize &size, QImage::Format format)
+{
+    SharedPixels &shared = sharedPixels();
+    const qint64 bits = QImage::toPixelFormat(format).bitsPerPixel();
+    if (shared.memory >= 0 || bits <= 0 || size.isEmpty())
+        return {};
+    // Lines of whole 32-bit words, as QImage lays them out.
+    const qint64 perLine = (qint64(size.width()) * bits + 31) / 32 * 4;
+    const qint64 bytes = perLine * size.height();
+    const int memory = memfd_create("sleevit decoded picture", MFD_CLOEXEC);
+    if (memory < 0)
+        return {};
+    void *const at =
+        ftruncate(memory, off_t(bytes)) == 0
+            ? mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0)
+            : MAP_FAILED;
+    if (at == MAP_FAILED) {
+        close(memory);
+        return {};
+    }
+    shared = {memory, at, bytes};
+    return QImage(static_cast<uchar *>(at), size.width(), size.height(), qsizetype(perLine),
+                  format);
 }
 
 bool DecoderAnswer::send(int socket, const LoadedPicture &decoded)
@@ -80,12 +119,17 @@ bool DecoderAnswer::send(int socket, const LoadedPicture &decoded)
     header.profileBytes = profile.size() <= maxProfileBytes ? profile.size() : 0;
     header.errorBytes = error.size();
 
-    const int memory = memfd_create("sleevit decoded picture", MFD_CLOEXEC);
-    if (memory < 0)
+    // A picture decoded where allocate() put it is already in its memory file.
+    const SharedPixels &shared = sharedPixels();
+    const bool inPlace = !picture.isNull() && shared.memory >= 0 &&
+                         picture.constBits() == shared.at && picture.sizeInBytes() == shared.size;
+    const int memory =
+        inPlace ? shared.memory : memfd_create("sleevit decoded picture", MFD_CLOEXEC);
+    if (memory < 0 || (inPlace && lseek(memory, off_t(shared.size), SEEK_SET) < 0))
         return false;
     const QList<QRgb> colours = picture.colorTable();
     const bool written =
-        writeAll(memory, picture.constBits(), picture.sizeInBytes()) &&
+        (inPlace || writeAll(memory, picture.constBits(), picture.sizeInBytes())) &&
         writeAll(memory, colours.constData(), qint64(colours.size()) * qint64(sizeof(QRgb))) &&
         writeAll(memory, profile.constData(), header.profileBytes) &&
         writeAll(memory, error.constData(), error.size());

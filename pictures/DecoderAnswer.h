@@ -15,6 +15,10 @@ public:
     DecoderAnswer &operator=(const DecoderAnswer &) = delete;
     ~DecoderAnswer();
 
+    // In the decoder: a picture whose pixels lie in the memory file that send() hands over, so
+    // that a picture decoded into it goes to the program without a copy. Null when there is one
+    // already, or no memory; then send() copies.
+    static QImage allocate(const QSize &size, QImage::Format format);
     // In the decoder. False when the program could not be told.
     static bool send(int socket, const LoadedPicture &decoded);
 

@@ -65,7 +65,8 @@ LoadedPicture fitted(LoadedPicture loaded, const QSize &bound)
 }
 
 // Decoded whole, or, with a valid bound, no larger than needed to fit it.
-LoadedPicture readWithQt(QBuffer &file, const JpegFile::Header &jpeg, const QSize &bound)
+LoadedPicture readWithQt(QBuffer &file, const JpegFile::Header &jpeg, const QSize &bound,
+                         const PictureDecoding::Allocator &allocate)
 {
     // Read before the decoder moves through the file.
     const QByteArray start = file.peek(2);
@@ -98,7 +99,10 @@ LoadedPicture readWithQt(QBuffer &file, const JpegFile::Header &jpeg, const QSiz
         reader.setScaledSize(stored.scaled(bound, Qt::KeepAspectRatio));
     if (const auto reads = readsOf(format, start))
         watch.startWatching(*reads);
-    QImage picture;
+    // A reader decodes into a picture of the size and format it makes.
+    QImage picture = allocate && !bound.isValid() && stored.isValid()
+                         ? allocate(stored, reader.imageFormat())
+                         : QImage();
     if (!reader.read(&picture))
         return LoadedPicture::failed(reader.errorString());
     if (watch.ranOut())
@@ -137,7 +141,7 @@ void prepare()
     HeifPicture::prepare();
 }
 
-LoadedPicture decode(const QByteArray &fileBytes, const QSize &bound)
+LoadedPicture decode(const QByteArray &fileBytes, const QSize &bound, const Allocator &allocate)
 {
     if (fileBytes.isEmpty())
         return LoadedPicture::failed(QStringLiteral("The file is empty."));
@@ -147,7 +151,7 @@ LoadedPicture decode(const QByteArray &fileBytes, const QSize &bound)
     QBuffer file;
     file.setData(fileBytes);
     file.open(QIODevice::ReadOnly);
-    return readWithQt(file, jpeg, bound);
+    return readWithQt(file, jpeg, bound, allocate);
 }
 
 QStringList suffixes()

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
+
 // A picture file's bytes made into an sRGB picture, upright by its stored orientation: HEIC/HEIF
 // and AVIF through libheif, CMYK JPEGs through libjpeg, every other format through Qt's image
 // readers; colour profiles through littleCMS. Large photos decode: pictures of up to
@@ -18,10 +20,15 @@ constexpr int maxMegapixels = 150;
 // file.
 void prepare();
 
+// Where a decoder may put a whole picture of the size and format given, so that it lies where it
+// is needed without a copy; a null picture lets the decoder allocate.
+using Allocator = std::function<QImage(const QSize &, QImage::Format)>;
+
 // The whole picture with an invalid bound; with a valid one, decoded no larger than needed to fit
 // it (a JPEG is scaled by its decoder). Either way it fails for the same files, with the same
 // reason.
-LoadedPicture decode(const QByteArray &fileBytes, const QSize &bound);
+LoadedPicture decode(const QByteArray &fileBytes, const QSize &bound,
+                     const Allocator &allocate = {});
 
 // The file name endings of every format decode() reads, upper case, without the dot.
 QStringList suffixes();
