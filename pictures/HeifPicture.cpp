@@ -228,10 +228,4 @@ LoadedPicture decode(const QByteArray &file, qint64 maxPixels)
             picture.size()};
 }
 
-QStringList suffixes()
-{
-    return {QStringLiteral("AVIF"), QStringLiteral("HEIC"), QStringLiteral("HEIF"),
-            QStringLiteral("HIF")};
-}
-
 } // namespace HeifPicture

@@ -154,14 +154,4 @@ LoadedPicture decode(const QByteArray &fileBytes, const QSize &bound, const Allo
     return readWithQt(file, jpeg, bound, allocate);
 }
 
-QStringList suffixes()
-{
-    QStringList result = HeifPicture::suffixes();
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        result << QString::fromLatin1(format).toUpper();
-    result.removeDuplicates();
-    result.sort();
-    return result;
-}
-
 } // namespace PictureDecoding
