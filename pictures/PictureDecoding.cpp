@@ -136,7 +136,7 @@ void prepare()
     for (const QByteArray &format : QImageReader::supportedImageFormats()) {
         QBuffer nothing;
         nothing.open(QIODevice::ReadOnly);
-        QImageReader(&nothing, format).canRead();
+        QImageReader(&nothing, format).supportsOption(QImageIOHandler::Size);
     }
     HeifPicture::prepare();
 }
