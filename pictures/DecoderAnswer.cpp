@@ -80,10 +80,10 @@ QImage DecoderAnswer::allocate(const QSize &size, QImage::Format format)
     const int memory = memfd_create("sleevit decoded picture", MFD_CLOEXEC);
     if (memory < 0)
         return {};
-    void *const at =
-        ftruncate(memory, off_t(bytes)) == 0
-            ? mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0)
-            : MAP_FAILED;
+    void *const at = ftruncate(memory, off_t(bytes)) == 0
+                         ? mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE,
+                                MAP_SHARED | MAP_POPULATE, memory, 0)
+                         : MAP_FAILED;
     if (at == MAP_FAILED) {
         close(memory);
         return {};
