@@ -7,17 +7,36 @@
 #include "widgets/PictureBox.h"
 
 #include <QDir>
+#include <QFutureWatcher>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
+using Decoding = QFutureWatcher<LoadedPicture>;
+
 struct PictureSelection::Loading
 {
+    explicit Loading(Decoding *watcher)
+        : decoding(watcher)
+    {}
+    Loading(const Loading &) = delete;
+    Loading &operator=(const Loading &) = delete;
+    // A decoding still running is cancelled; its watcher, a child of the selection, goes once the
+    // decoding has ended, so that the selection can await every decoding it started.
+    ~Loading()
+    {
+        decoding->disconnect();
+        decoding->cancel();
+        if (decoding->isFinished())
+            decoding->deleteLater();
+        else
+            QObject::connect(decoding, &Decoding::finished, decoding, &QObject::deleteLater);
+    }
+
     QString path;
-    // Not chosen in the dialog: the dialog offers it next once it has loaded.
-    bool dropped = false;
-    quint64 number = 0;
+    // Dropped, and no file has been opened since: the dialog offers it next once it has loaded.
+    bool offered = false;
     // Its first result is the quick look, its second the whole picture.
-    QFuture<LoadedPicture> decoding;
+    Decoding *decoding;
     bool quickLookTaken = false;
     // The whole picture is in the box, or the loading failed: it has ended.
     bool ended = false;
@@ -43,10 +62,11 @@ PictureSelection::PictureSelection(FileOpenDialog &dialog, PictureLoader &loader
 
 PictureSelection::~PictureSelection()
 {
-    for (QFuture<LoadedPicture> &decoding : m_running) {
-        decoding.cancel();
-        decoding.waitForFinished();
-    }
+    const QList<QFutureWatcherBase *> decodings = findChildren<QFutureWatcherBase *>();
+    for (QFutureWatcherBase *decoding : decodings)
+        decoding->cancel();
+    for (QFutureWatcherBase *decoding : decodings)
+        decoding->waitForFinished();
 }
 
 void PictureSelection::choosePicture(PictureBox *box, const QString &title)
@@ -68,49 +88,33 @@ void PictureSelection::dropPicture(PictureBox *box, const QString &path)
 
 void PictureSelection::startLoading(PictureBox *box, const QString &path, bool dropped)
 {
-    auto loading = std::make_unique<Loading>();
+    // Only the file opened last is offered, whichever of the two slots loads first.
+    for (const auto &[otherBox, other] : m_loading)
+        other->offered = false;
+    // A new choice supersedes the one still loading (whose destruction cancels it: its whole
+    // picture is not even decoded when its quick look is still on the way).
+    auto loading = std::make_unique<Loading>(new Decoding(this));
     loading->path = path;
-    loading->dropped = dropped;
-    loading->number = ++m_lastNumber;
-    if (!dropped)
-        m_offeredNumber = loading->number;
-    PictureLoader &loader = m_loader;
-    const quint64 number = loading->number;
-    loading->decoding = QtConcurrent::run([this, &loader, path, box,
-                                           number](QPromise<LoadedPicture> &promise) {
-        const auto delivered = [this, box, number] {
-            QMetaObject::invokeMethod(
-                this, [this, box, number] { takeDelivered(box, number); }, Qt::QueuedConnection);
-        };
-        LoadedPicture quickLook = loader.loadForScreen(path, PictureBox::previewBound);
-        const bool failed = quickLook.picture.isNull();
-        promise.addResult(std::move(quickLook));
-        delivered();
-        if (failed || promise.isCanceled())
-            return;
-        promise.addResult(loader.load(path));
-        delivered();
-    });
-
-    // A new choice supersedes the one still loading: its whole picture is not even decoded when
-    // its quick look is still on the way.
-    const auto superseded = m_loading.find(box);
-    if (superseded != m_loading.end())
-        superseded->second->decoding.cancel();
-    m_running.removeIf(
-        [](const QFuture<LoadedPicture> &decoding) { return decoding.isFinished(); });
-    m_running.append(loading->decoding);
+    loading->offered = dropped;
+    connect(loading->decoding, &Decoding::resultReadyAt, this, [this, box] { takeDelivered(box); });
+    loading->decoding->setFuture(
+        QtConcurrent::run([&loader = m_loader, path](QPromise<LoadedPicture> &promise) {
+            LoadedPicture quickLook = loader.loadForScreen(path, PictureBox::previewBound);
+            const bool failed = quickLook.picture.isNull();
+            const QByteArray fileBytes = quickLook.fileBytes;
+            promise.addResult(std::move(quickLook));
+            if (failed || promise.isCanceled())
+                return;
+            promise.addResult(loader.loadWhole(fileBytes));
+        }));
     m_loading[box] = std::move(loading);
 }
 
-void PictureSelection::takeDelivered(PictureBox *box, quint64 number)
+void PictureSelection::takeDelivered(PictureBox *box)
 {
-    // A superseded decoding holds its pictures until it is forgotten.
-    m_running.removeIf(
-        [](const QFuture<LoadedPicture> &decoding) { return decoding.isFinished(); });
     const auto found = m_loading.find(box);
-    // Superseded, or already taken by finishLoading().
-    if (found == m_loading.end() || found->second->number != number)
+    // Already taken by finishLoading().
+    if (found == m_loading.end())
         return;
     Loading &loading = *found->second;
     const QString failure = take(box, loading);
@@ -133,7 +137,7 @@ bool PictureSelection::finishLoading(PictureBox *box)
     m_loading.erase(found);
     {
         const BusyCursor busy;
-        loading->decoding.waitForFinished();
+        loading->decoding->waitForFinished();
     }
     const QString failure = take(box, *loading);
     if (failure.isEmpty())
@@ -144,11 +148,12 @@ bool PictureSelection::finishLoading(PictureBox *box)
 
 QString PictureSelection::take(PictureBox *box, Loading &loading)
 {
-    const int delivered = loading.decoding.resultCount();
+    const QFuture<LoadedPicture> decoding = loading.decoding->future();
+    const int delivered = decoding.resultCount();
     if (!loading.quickLookTaken && delivered >= 1) {
         loading.quickLookTaken = true;
         loading.busy.reset();
-        const LoadedPicture quickLook = loading.decoding.resultAt(0);
+        const LoadedPicture quickLook = decoding.resultAt(0);
         if (quickLook.picture.isNull()) {
             loading.ended = true;
             return quickLook.error;
@@ -158,18 +163,15 @@ QString PictureSelection::take(PictureBox *box, Loading &loading)
     if (delivered < 2)
         return QString();
     loading.ended = true;
-    const LoadedPicture whole = loading.decoding.resultAt(1);
+    const LoadedPicture whole = decoding.resultAt(1);
     if (whole.picture.isNull()) {
         // Back to the picture the box holds, which it prints.
         box->dropQuickLook();
         return whole.error;
     }
     box->setPicture(whole.picture, loading.path, whole.fileBytes);
-    // Only the file opened last is offered, whichever of the two slots loads first.
-    if (loading.dropped && loading.number > m_offeredNumber) {
-        m_offeredNumber = loading.number;
+    if (loading.offered)
         m_dialog.setFileName(loading.path);
-    }
     return QString();
 }
 

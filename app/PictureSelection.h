@@ -5,13 +5,11 @@
 // holds a valid picture to print.
 //
 // A picture loads on a worker thread in two steps: first a quick look at screen size, which the
-// box shows at once, then the whole picture, which becomes the box's picture. The quick look reads
-// the whole file and fails for the same files as the whole picture, so a damaged file is reported
-// before anything is shown. What can still fail later (the file changed or went away in between,
-// memory ran out) is reported the same way, and the box shows its earlier picture again. A print
+// box shows at once, then the whole picture, decoded from the same bytes of the file, which becomes
+// the box's picture. The quick look fails for the same files as the whole picture, so a damaged
+// file is reported before anything is shown. What can still fail later (memory ran out, the
+// decoder stopped) is reported the same way, and the box shows its earlier picture again. A print
 // or the preview finishes the loading first; a new choice for the box supersedes it.
-#include <QFuture>
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -53,8 +51,8 @@ private:
 
     // dropped: not chosen in the dialog, which offers the file next once it has loaded.
     void startLoading(PictureBox *box, const QString &path, bool dropped);
-    // A decoding delivered a result; number tells which loading of the box it is.
-    void takeDelivered(PictureBox *box, quint64 number);
+    // The box's decoding delivered a result.
+    void takeDelivered(PictureBox *box);
     // Shows what the decoding has delivered so far in the box; the reason when it failed.
     QString take(PictureBox *box, Loading &loading);
     void reportFailure(const QString &path, const QString &reason);
@@ -63,9 +61,4 @@ private:
     PictureLoader &m_loader;
     MessageBox &m_messages;
     std::map<PictureBox *, std::unique_ptr<Loading>> m_loading;
-    quint64 m_lastNumber = 0;
-    // The loading whose file the dialog offers next.
-    quint64 m_offeredNumber = 0;
-    // Every decoding started and perhaps still running, superseded ones included.
-    QList<QFuture<LoadedPicture>> m_running;
 };

@@ -17,8 +17,10 @@
 #include "app/PictureSelection.h"
 #include "app/PrintPreviewWindow.h"
 #include "core/PageComposition.h"
+#include "pictures/PictureDecoding.h"
+#include "platform/ConfinedPictureLoader.h"
 #include "platform/QtMessageBox.h"
-#include "platform/QtPictureLoader.h"
+#include "platform/QtPrinterDialog.h"
 #include "platform/QtPrinterService.h"
 #include "services/FileOpenDialog.h"
 #include "widgets/PictureBox.h"
@@ -72,7 +74,7 @@ int makePicture(const QString &path, int width, int height)
 std::optional<QList<SlotInputs>> frontInserts(const QStringList &picturePaths,
                                               bool keepFileBytes = true)
 {
-    QtPictureLoader loader;
+    ConfinedPictureLoader loader(QStringLiteral(SLEEVIT_DECODER));
     QList<SlotInputs> printSlots;
     const QString slotY[] = {QStringLiteral("1"), QStringLiteral("15")};
     for (int slot = 0; slot < picturePaths.size(); ++slot) {
@@ -242,7 +244,7 @@ double secondsToPaint(PictureBox &box, const QElapsedTimer &clock)
 int pick(const QString &path)
 {
     AnsweredDialog dialog(path);
-    QtPictureLoader loader;
+    ConfinedPictureLoader loader(QStringLiteral(SLEEVIT_DECODER));
     QtMessageBox messages;
     PictureBox box;
     box.resize(180, 180); // a 12 cm slot
@@ -265,7 +267,17 @@ int pick(const QString &path)
         return 1;
     box.setPicture(loaded.picture);
     const double before = secondsToPaint(box, clock);
-    std::printf("%.4f %.4f %.4f\n", quickLook, before, whole);
+
+    // The whole picture as the program decoded it before the decoder process: read and decoded
+    // in its own process.
+    PictureDecoding::prepare();
+    clock.restart();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) ||
+        PictureDecoding::decode(file.readAll(), QSize()).picture.isNull())
+        return 1;
+    const double inProcess = double(clock.nsecsElapsed()) / 1e9;
+    std::printf("%.4f %.4f %.4f %.4f\n", quickLook, before, whole, inProcess);
     return 0;
 }
 } // namespace

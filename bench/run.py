@@ -11,7 +11,8 @@ cancels out in the ratios:
 4. the print preview: from opening it on slots A and B with two 24-megapixel photos to its first
    complete paint (Sleevit alone);
 5. picking an 81-megapixel JPEG: from Enter in the file dialog to the picture painted in its slot,
-   beside the same picture decoded whole before it is shown, as the window did before (Sleevit
+   beside the same picture decoded whole before it is shown, as the window did before, and the
+   whole picture decoded in the program's own process, as before the decoder process (Sleevit
    alone);
 6. printing that 81-megapixel photo, already loaded, to a private CUPS queue: from the print's
    start to the job in the queue, beside `lp` passing on a PDF that holds the same JPEG data.
@@ -349,11 +350,15 @@ def main():
         runs = [[float(v) for v in subprocess.run([bench, "pick", photo], env=env, check=True,
                                                   capture_output=True, text=True).stdout.split()]
                 for _ in range(PICK_RUNS)]
-        now, before, whole = (statistics.median(run[i] for run in runs) for i in range(3))
+        now, before, whole, in_process = (statistics.median(run[i] for run in runs)
+                                          for i in range(4))
         print(f"{'in its slot, quick look first':42}{now:9.3f} s")
         print(f"{'in its slot, whole picture first (before)':42}{before:9.3f} s")
         print(f"{'whole picture in the slot, ready to print':42}{whole:9.3f} s")
+        print(f"{'whole picture decoded in the program':42}{in_process:9.3f} s")
         targets["pick: an 81 MP JPEG in its slot within 0.4 s"] = now <= 0.4
+        targets["pick: the whole picture, decoded apart, within 1.1 x in the program"] = \
+            whole <= 1.1 * in_process
 
         print("\n== Printing that 81-megapixel photo, loaded, to a private CUPS queue: to the job "
               "in the queue (median of %d) ==" % PRINT_RUNS)

@@ -3,6 +3,7 @@
 #include "core/CommandLine.h"
 #include "core/PictureFitStore.h"
 #include "core/PrinterChoiceStore.h"
+#include "platform/ConfinedPictureLoader.h"
 #include "platform/DesktopBrowser.h"
 #include "platform/DetachedProcessStarter.h"
 #include "platform/ExecutableFolder.h"
@@ -10,7 +11,6 @@
 #include "platform/ProgramOrUserFolder.h"
 #include "platform/QtFileOpenDialog.h"
 #include "platform/QtMessageBox.h"
-#include "platform/QtPictureLoader.h"
 #include "platform/QtPrinterDialog.h"
 #include "platform/QtPrinterService.h"
 #include "platform/QtTranslations.h"
@@ -108,8 +108,8 @@ int main(int argc, char *argv[])
     DetachedProcessStarter processes;
     DesktopBrowser browser(processes);
     SystemToolRegistry registry;
-    QtFileOpenDialog dlgCommonDialog;
-    QtPictureLoader pictures;
+    ConfinedPictureLoader pictures;
+    QtFileOpenDialog dlgCommonDialog(pictures);
     // One printer for the whole run: the dialog sets it up, the printer service prints on it.
     QPrinter printer(QPrinter::HighResolution);
     // Until a print dialog confirms a paper, the one usual where the user lives; the preview and

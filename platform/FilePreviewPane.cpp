@@ -1,14 +1,15 @@
 #include "platform/FilePreviewPane.h"
 
-#include <QFileInfo>
-#include <QImageReader>
+#include "services/PictureLoader.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
-FilePreviewPane::FilePreviewPane(QWidget *parent)
+FilePreviewPane::FilePreviewPane(PictureLoader &loader, QWidget *parent)
     : QFrame(parent)
+    , m_loader(loader)
 {
     setObjectName(QStringLiteral("previewPane"));
     setAccessibleName(QStringLiteral("Preview of the highlighted picture"));
@@ -47,7 +48,11 @@ void FilePreviewPane::startDecoding()
     }
     m_busy = true;
     const QSize bounds = QSize(pictureSide, pictureSide) * devicePixelRatioF();
-    m_decoding.setFuture(QtConcurrent::run(&FilePreviewPane::decode, m_wanted, bounds));
+    m_decoding.setFuture(
+        QtConcurrent::run([&loader = m_loader, path = m_wanted, bounds]() -> Preview {
+            LoadedPicture quickLook = loader.loadForScreen(path, bounds);
+            return {path, std::move(quickLook.picture), quickLook.wholeSize};
+        }));
 }
 
 void FilePreviewPane::decodingFinished()
@@ -68,7 +73,11 @@ void FilePreviewPane::display(const Preview &preview)
         m_picture->setAccessibleDescription(QString());
         m_shown.clear();
     } else {
-        QPixmap pixmap = QPixmap::fromImage(preview.picture);
+        // Converted here, in full colour: a picture of one bit a pixel would otherwise show in
+        // black and white, whatever its palette.
+        QPixmap pixmap = QPixmap::fromImage(preview.picture.convertToFormat(
+            preview.picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                              : QImage::Format_RGB32));
         pixmap.setDevicePixelRatio(devicePixelRatioF());
         m_picture->setPixmap(pixmap);
         m_size->setText(QStringLiteral("%1 \u00d7 %2 pixels")
@@ -78,34 +87,4 @@ void FilePreviewPane::display(const Preview &preview)
         m_shown = preview.path;
     }
     emit shown(m_shown);
-}
-
-FilePreviewPane::Preview FilePreviewPane::decode(const QString &path, const QSize &bounds)
-{
-    Preview result{path, QImage(), QSize()};
-    // A pipe or a device would block the reader; only plain files are pictures.
-    if (!QFileInfo(path).isFile())
-        return result;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    // A JPEG decodes straight at a fraction of its size, which keeps the arrow keys quick on
-    // photos. The reader scales before it turns the picture upright: fit the box as stored.
-    const QSize box = turned ? bounds.transposed() : bounds;
-    if (reader.format() == "jpeg" && stored.isValid() &&
-        (stored.width() > box.width() || stored.height() > box.height()))
-        reader.setScaledSize(stored.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    QImage picture = reader.read();
-    if (picture.isNull())
-        return result;
-    result.pixelSize = stored.isValid() ? (turned ? stored.transposed() : stored) : picture.size();
-    // Other formats are scaled here, in full colour: Qt's readers scale a picture of one bit a
-    // pixel to black and white, whatever its palette.
-    picture = picture.convertToFormat(
-        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    if (picture.width() > bounds.width() || picture.height() > bounds.height())
-        picture = picture.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    result.picture = picture;
-    return result;
 }

@@ -5,10 +5,12 @@
 #include <QSize>
 #include <QString>
 
+class PictureLoader;
 class QLabel;
 
-// The file dialog's look before choosing: the highlighted picture, upright, decoded at the pane's
-// size on a worker thread, with its size in pixels. One decode runs at a time; a highlight that
+// The file dialog's look before choosing: the highlighted picture, upright and in its own colours,
+// decoded at the pane's size on a worker thread by the loader that the slots use, with its size in
+// pixels. One decode runs at a time; a highlight that
 // comes meanwhile waits in its place, replacing any that waited before it, so moving quickly
 // through a folder of large photos queues no work and never shows a picture that is no longer
 // highlighted. A file that does not decode leaves the pane empty, without a message.
@@ -26,15 +28,12 @@ public:
         QSize pixelSize; // of the whole picture, upright
     };
 
-    explicit FilePreviewPane(QWidget *parent = nullptr);
+    explicit FilePreviewPane(PictureLoader &loader, QWidget *parent = nullptr);
     // Shows the picture at path; an empty path, a folder or a file that does not decode shows
     // nothing.
     void showFile(const QString &path);
     // The file whose picture is shown; empty while nothing is.
     QString shownFile() const { return m_shown; }
-    // Reads the picture at path made to fit bounds, and its whole size. Any thread.
-    static Preview decode(const QString &path, const QSize &bounds);
-
 signals:
     // The pane changed to path's picture, or to nothing for an empty path.
     void shown(const QString &path);
@@ -44,6 +43,7 @@ private:
     void decodingFinished();
     void display(const Preview &preview);
 
+    PictureLoader &m_loader;
     QLabel *m_picture = nullptr;
     QLabel *m_size = nullptr;
     QFutureWatcher<Preview> m_decoding;

@@ -12,7 +12,7 @@
 #include <QSplitter>
 #include <QTimer>
 
-QtFileOpenDialog::QtFileOpenDialog()
+QtFileOpenDialog::QtFileOpenDialog(PictureLoader &pictures)
 {
     m_dialog.setObjectName(QStringLiteral("dlgCommonDialog"));
     m_dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -33,7 +33,7 @@ QtFileOpenDialog::QtFileOpenDialog()
             m_completions->installEventFilter(this);
         }
     }
-    addPreview();
+    addPreview(pictures);
     m_dialog.installEventFilter(this);
 }
 
@@ -70,10 +70,10 @@ QStringList QtFileOpenDialog::nameFilters(const QString &filter)
 }
 
 // The preview sits beside the list of files, in the splitter that holds the list.
-void QtFileOpenDialog::addPreview()
+void QtFileOpenDialog::addPreview(PictureLoader &pictures)
 {
     const QSize withoutPreview = m_dialog.sizeHint();
-    m_preview = new FilePreviewPane;
+    m_preview = new FilePreviewPane(pictures);
     if (auto *splitter = m_dialog.findChild<QSplitter *>(QStringLiteral("splitter"))) {
         splitter->addWidget(m_preview);
         const int at = splitter->indexOf(m_preview);

@@ -4,13 +4,15 @@
 #include <QFileDialog>
 
 class FilePreviewPane;
+class PictureLoader;
 class QLineEdit;
 
 // dlgCommonDialog over one Qt file dialog kept for the whole run, so it remembers its folder and
 // the last file chosen. It is Qt's own dialog on every desktop: its name filters then match
 // regardless of case, and the filter descriptions are shown exactly as given.
 //
-// Beside the list, a preview pane shows the highlighted picture and its size in pixels.
+// Beside the list, a preview pane shows the highlighted picture, read by the loader given, and its
+// size in pixels.
 //
 // Every opening puts the keyboard focus in the name box with the whole remembered name selected,
 // so that whatever the user types replaces it, and Enter on a name that exists takes that file,
@@ -18,7 +20,7 @@ class QLineEdit;
 class QtFileOpenDialog final : public FileOpenDialog, private QObject
 {
 public:
-    QtFileOpenDialog();
+    explicit QtFileOpenDialog(PictureLoader &pictures);
 
     void setTitle(const QString &title) override;
     void setCancelError(bool on) override;
@@ -33,7 +35,7 @@ public:
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void addPreview();
+    void addPreview(PictureLoader &pictures);
     void selectWholeName();
     QString typedFile() const;
 

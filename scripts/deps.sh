@@ -12,6 +12,9 @@ build_packages+=(pkg-config libheif-dev liblcms2-dev zlib1g-dev libjpeg-dev
                  qt6-image-formats-plugins)
 # JPEG photos reach the printed PDF as their own data, put in place by qpdf.
 build_packages+=(libqpdf-dev)
+# The decoder process confines itself with a seccomp filter; the colour profiles of WebP and TIFF
+# files are read with libwebp and libtiff.
+build_packages+=(libseccomp-dev libwebp-dev libtiff-dev)
 test_packages=(xvfb xauth xdotool x11-utils cups cups-client cups-bsd printer-driver-cups-pdf
                cups-filters poppler-utils imagemagick python3 fonts-dejavu-core gdb)
 # The browser that the help page end-to-end test opens.

@@ -31,6 +31,7 @@ class SlowLoader final : public PictureLoader
 {
 public:
     LoadedPicture load(const QString &) override { return result; }
+    LoadedPicture loadWhole(const QByteArray &) override { return result; }
     LoadedPicture loadForScreen(const QString &, const QSize &) override
     {
         cursorsDuringLoad.append(cursorNow());

@@ -1,4 +1,4 @@
-#include "platform/QtPictureLoader.h"
+#include "support/BuiltLoader.h"
 
 #include <QFile>
 #include <QMimeDatabase>
@@ -51,7 +51,7 @@ void TestDesktopEntry::declaresThePhotoTypesThatLoad()
         QStringLiteral("HEIF"), QStringLiteral("AVIF")};
     const QMimeDatabase mimes;
     QStringList opened;
-    for (const QString &suffix : QtPictureLoader().suffixes()) {
+    for (const QString &suffix : builtLoader().suffixes()) {
         if (photoSuffixes.contains(suffix))
             opened << mimes
                           .mimeTypeForFile(QStringLiteral("photo.") + suffix.toLower(),

@@ -1,7 +1,8 @@
 #include "app/PictureSelection.h"
 #include "platform/FilePreviewPane.h"
 #include "platform/QtFileOpenDialog.h"
-#include "platform/QtPictureLoader.h"
+#include "support/BuiltLoader.h"
+#include "support/HeifFiles.h"
 #include "support/PictureFiles.h"
 
 #include <QAccessible>
@@ -38,15 +39,17 @@ private slots:
     void rememberedNameGivenByTheProgram();
     void clickInTheNameThenTypeEdits();
     void previewFollowsTheHighlightedPicture();
+    void previewOfTheRememberedPicture_data();
     void previewOfTheRememberedPicture();
 
 private:
-    static QString filter() { return pictureFilter(QtPictureLoader().suffixes()); }
+    QString filter() const { return pictureFilter(m_loader.suffixes()); }
     // Runs act on the dialog once it is shown by the next showOpen().
     static void whenShown(std::function<void(QFileDialog *)> act);
     static QStringList listed(QFileDialog *dialog, int expected);
 
     QTemporaryDir m_dir;
+    ConfinedPictureLoader m_loader = builtLoader();
 };
 
 void TestFileOpenDialog::initTestCase()
@@ -116,7 +119,7 @@ void TestFileOpenDialog::nameFilters()
 
 void TestFileOpenDialog::filterShownAndMatchedRegardlessOfCase()
 {
-    QtFileOpenDialog dialog;
+    QtFileOpenDialog dialog(m_loader);
     dialog.setTitle(QStringLiteral("Open"));
     dialog.setCancelError(false);
     dialog.setFilter(filter());
@@ -157,7 +160,7 @@ void TestFileOpenDialog::filterShownAndMatchedRegardlessOfCase()
 // nothing else.
 void TestFileOpenDialog::allPicturesListsEveryFormatTheLoaderReads()
 {
-    const QStringList suffixes = QtPictureLoader().suffixes();
+    const QStringList suffixes = builtLoader().suffixes();
     for (const char *common : {"BMP", "GIF", "JPEG", "JPG", "PNG"})
         QVERIFY2(suffixes.contains(QLatin1String(common)), common);
     QTemporaryDir folder;
@@ -175,7 +178,7 @@ void TestFileOpenDialog::allPicturesListsEveryFormatTheLoaderReads()
     }
     expected.sort();
 
-    QtFileOpenDialog dialog;
+    QtFileOpenDialog dialog(m_loader);
     dialog.setFilter(filter());
     QStringList shown;
     whenShown([&](QFileDialog *open) {
@@ -190,7 +193,7 @@ void TestFileOpenDialog::allPicturesListsEveryFormatTheLoaderReads()
 
 void TestFileOpenDialog::keepsTheLastFileNameAndCancelChoosesNothing()
 {
-    QtFileOpenDialog dialog;
+    QtFileOpenDialog dialog(m_loader);
     dialog.setCancelError(false);
     dialog.setFilter(filter());
     const QString chosen = m_dir.filePath(QStringLiteral("logo.gif"));
@@ -226,7 +229,7 @@ void TestFileOpenDialog::keepsTheLastFileNameAndCancelChoosesNothing()
 
 void TestFileOpenDialog::cancelReportedWhenAskedFor()
 {
-    QtFileOpenDialog dialog;
+    QtFileOpenDialog dialog(m_loader);
     dialog.setCancelError(true);
     whenShown([](QFileDialog *shown) { shown->reject(); });
     QVERIFY(!dialog.showOpen());
@@ -252,7 +255,7 @@ void TestFileOpenDialog::reopenedTypedPathReplacesTheRememberedName()
                             QStringLiteral("scan.Bmp"),   QStringLiteral("PHOTO2.JPG"),
                             QStringLiteral("logo.gif"),   QStringLiteral("photo.jpg"),
                             QStringLiteral("Photo3.Jpg"), QStringLiteral("scan.Bmp")};
-    QtFileOpenDialog dialog;
+    QtFileOpenDialog dialog(m_loader);
     dialog.setCancelError(false);
     dialog.setFilter(filter());
     QString remembered;
@@ -293,7 +296,7 @@ void TestFileOpenDialog::reopenedTypedPathReplacesTheRememberedName()
 // opening, selected.
 void TestFileOpenDialog::rememberedNameGivenByTheProgram()
 {
-    QtFileOpenDialog dialog;
+    QtFileOpenDialog dialog(m_loader);
     dialog.setFileName(m_dir.filePath(QStringLiteral("scan.Bmp")));
     QString offered, selected, folder;
     whenShown([&](QFileDialog *shown) {
@@ -315,7 +318,7 @@ void TestFileOpenDialog::rememberedNameGivenByTheProgram()
 // A click in the name box places the cursor: what is typed then edits the remembered name.
 void TestFileOpenDialog::clickInTheNameThenTypeEdits()
 {
-    QtFileOpenDialog dialog;
+    QtFileOpenDialog dialog(m_loader);
     dialog.setFileName(m_dir.filePath(QStringLiteral("logo.gif")));
     QString edited;
     whenShown([&](QFileDialog *shown) {
@@ -389,7 +392,7 @@ void TestFileOpenDialog::previewFollowsTheHighlightedPicture()
                   exifJpeg(filled(80, 40, Qt::blue), 6)));
     QVERIFY(write(folder.filePath(QStringLiteral("e-notes.txt")), "not a picture"));
 
-    QtFileOpenDialog dialog;
+    QtFileOpenDialog dialog(m_loader);
     dialog.setFilter(filter());
     QList<PaneView> seen;
     QStringList messages, shownWhileMovingOn;
@@ -490,15 +493,28 @@ void TestFileOpenDialog::previewFollowsTheHighlightedPicture()
     QCOMPARE(dialog.fileName(), QString());
 }
 
+void TestFileOpenDialog::previewOfTheRememberedPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QImage red = filled(120, 60, Qt::red);
+    QTest::newRow("PNG") << "cover.png" << PictureFiles::encoded(red, "PNG");
+    // Read by the loader of the slots, as Qt's own readers cannot.
+    QTest::newRow("HEIC") << "IMG_0001.HEIC" << HeifFiles::encoded(red, HeifFiles::Codec::Hevc);
+}
+
 // Opened again, the dialog shows the remembered picture without a click, and nothing of the
 // picture highlighted at its last opening before that.
 void TestFileOpenDialog::previewOfTheRememberedPicture()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+
     QTemporaryDir folder;
-    const QString remembered = folder.filePath(QStringLiteral("cover.png"));
-    QVERIFY(
-        PictureFiles::write(remembered, PictureFiles::encoded(filled(120, 60, Qt::red), "PNG")));
-    QtFileOpenDialog dialog;
+    const QString remembered = folder.filePath(name);
+    QVERIFY(PictureFiles::write(remembered, bytes));
+    QtFileOpenDialog dialog(m_loader);
     dialog.setFileName(remembered);
     PaneView view;
     whenShown([&](QFileDialog *shown) {
@@ -511,6 +527,7 @@ void TestFileOpenDialog::previewOfTheRememberedPicture()
     dialog.showOpen();
     QCOMPARE(view.file, remembered);
     QCOMPARE(view.size, QStringLiteral("120 \u00d7 60 pixels"));
+    QVERIFY2(near(view.centre, Qt::red), qPrintable(view.centre.name()));
 }
 
 QTEST_MAIN(TestFileOpenDialog)

@@ -7,8 +7,8 @@
 #include "platform/IniFile.h"
 #include "platform/PdfJpegPictures.h"
 #include "platform/PdfPageFile.h"
-#include "platform/QtPictureLoader.h"
 #include "platform/QtPrinterService.h"
+#include "support/BuiltLoader.h"
 #include "support/FixedPlace.h"
 #include "support/PictureFiles.h"
 #include "support/PrivateCups.h"
@@ -262,7 +262,7 @@ LoadedPicture TestJpegPrint::load(const QByteArray &file)
     const QString path = m_dir.filePath(QStringLiteral("photo.jpg"));
     if (!PictureFiles::write(path, file))
         return {};
-    return QtPictureLoader().load(path);
+    return builtLoader().load(path);
 }
 
 QString TestJpegPrint::print(Route route, const QList<SlotInputs> &printed, bool calibrated)

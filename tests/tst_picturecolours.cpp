@@ -3,8 +3,8 @@
 // converting the same file (for a JPEG, which goes into the PDF as its own data with its profile,
 // on the page as Poppler renders it), and lossless pictures taken out of the PDF unchanged.
 #include "core/PrintJob.h"
-#include "platform/QtPictureLoader.h"
 #include "platform/QtPrinterService.h"
+#include "support/BuiltLoader.h"
 #include "support/ColourFiles.h"
 #include "support/PictureFiles.h"
 #include "support/RecordingMessageBox.h"
@@ -124,7 +124,7 @@ void TestPictureColours::initTestCase()
 
 QImage TestPictureColours::printed(const QString &path, PdfImage *described, Look look)
 {
-    const LoadedPicture loaded = QtPictureLoader().load(path);
+    const LoadedPicture loaded = builtLoader().load(path);
     if (loaded.picture.isNull()) {
         qWarning("not loaded: %s", qPrintable(loaded.error));
         return {};

@@ -1,4 +1,4 @@
-#include "platform/QtPictureLoader.h"
+#include "pictures/PictureDecoding.h"
 #include "support/BrokenPictures.h"
 #include "support/ColourFiles.h"
 #include "support/HeifFiles.h"
@@ -12,8 +12,9 @@
 #include <algorithm>
 #include <cstring>
 
-// Corrupt and truncated pictures through the real loading path. Each must load or fail with a
-// reason, never crash; built with the sanitizers this also catches bad reads and writes.
+// Corrupt and truncated pictures through the picture library's decoding, which the decoder process
+// runs. Each must load or fail with a reason, never crash; built with the sanitizers this also
+// catches bad reads and writes.
 class TestPictureCorpus : public QObject
 {
     Q_OBJECT
@@ -26,7 +27,6 @@ private slots:
     void cutOff();
 
 private:
-    QTemporaryDir m_dir;
 };
 
 using namespace BrokenPictures;
@@ -77,6 +77,7 @@ QByteArray plainPnm(const QImage &image, char magic)
 void TestPictureCorpus::initTestCase()
 {
     qInstallMessageHandler(quiet);
+    PictureDecoding::prepare();
 }
 
 void TestPictureCorpus::cleanupTestCase()
@@ -227,9 +228,8 @@ void TestPictureCorpus::cutOff()
     if (whole.isEmpty())
         QSKIP("no sample of this format: Qt cannot write it and the tests have none");
 
-    const QString path = m_dir.filePath(QStringLiteral("cut.pic"));
-    QVERIFY(PictureFiles::write(path, whole.left(whole.size() * percent / 100)));
-    const LoadedPicture result = QtPictureLoader().load(path);
+    const LoadedPicture result =
+        PictureDecoding::decode(whole.left(whole.size() * percent / 100), QSize());
     if (percent == 100) {
         QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
         // Icons are written at the icon sizes of their format.
@@ -245,11 +245,8 @@ void TestPictureCorpus::corpus()
 {
     QFETCH(QList<QByteArray>, files);
 
-    const QString path = m_dir.filePath(QStringLiteral("corpus.pic"));
-    QtPictureLoader loader;
     for (const QByteArray &bytes : files) {
-        QVERIFY(PictureFiles::write(path, bytes));
-        const LoadedPicture result = loader.load(path);
+        const LoadedPicture result = PictureDecoding::decode(bytes, QSize());
         // Either a picture or a reason, never neither.
         QCOMPARE(result.picture.isNull(), !result.error.isEmpty());
     }

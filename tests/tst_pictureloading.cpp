@@ -1,16 +1,19 @@
 #include "core/LosslessPicture.h"
-#include "platform/QtPictureLoader.h"
+#include "support/BuiltLoader.h"
 #include "support/ColourFiles.h"
 #include "support/HeifFiles.h"
 #include "support/IsolatedRow.h"
 #include "support/PictureFiles.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
+
+#include <zlib.h>
 
 // The real picture loader on real files made here.
 class TestPictureLoading : public QObject
@@ -46,6 +49,31 @@ bool reddish(QRgb c)
 bool bluish(QRgb c)
 {
     return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+
+QByteArray pngChunk(const QByteArray &kind, const QByteArray &data)
+{
+    QByteArray chunk;
+    QDataStream out(&chunk, QIODevice::WriteOnly);
+    out << quint32(data.size());
+    const QByteArray checked = kind + data;
+    out.writeRawData(checked.constData(), int(checked.size()));
+    out << quint32(
+        crc32(0, reinterpret_cast<const Bytef *>(checked.constData()), uInt(checked.size())));
+    return chunk;
+}
+
+// A black and white PNG whose picture data is all zeros, compressed: a few hundred kilobytes.
+QByteArray zerosPng(quint32 width, quint32 height)
+{
+    QByteArray header;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out << width << height << quint8(1) << quint8(0) << quint8(0) << quint8(0) << quint8(0);
+    // Each line: its filter byte and width / 8 bytes.
+    const QByteArray zeros(qsizetype(height) * (1 + (width + 7) / 8), '\0');
+    const QByteArray compressed = qCompress(zeros, 9).mid(4); // without Qt's length
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", compressed) + pngChunk("IEND", QByteArray());
 }
 } // namespace
 
@@ -83,7 +111,7 @@ void TestPictureLoading::loads()
 
     const QString path = m_dir.filePath(name);
     QVERIFY(PictureFiles::write(path, bytes));
-    const LoadedPicture loaded = QtPictureLoader().load(path);
+    const LoadedPicture loaded = builtLoader().load(path);
     QCOMPARE(loaded.error, QString());
     QCOMPARE(loaded.picture.size(), size);
     QVERIFY(reddish(loaded.picture.pixel(1, 1)));
@@ -113,7 +141,7 @@ void TestPictureLoading::exifOrientation()
     const QString path = m_dir.filePath(QStringLiteral("phone.jpg"));
     QVERIFY(PictureFiles::write(
         path, PictureFiles::exifJpeg(PictureFiles::redBlue(40, 20), quint16(orientation))));
-    const LoadedPicture loaded = QtPictureLoader().load(path);
+    const LoadedPicture loaded = builtLoader().load(path);
     QCOMPARE(loaded.picture.size(), size);
     QVERIFY(reddish(loaded.picture.pixel(red)));
     QVERIFY(bluish(loaded.picture.pixel(blue)));
@@ -136,7 +164,7 @@ void TestPictureLoading::heifOrientation()
         const QString path = m_dir.filePath(QStringLiteral("phone.heic"));
         QVERIFY(PictureFiles::write(
             path, HeifFiles::encoded(PictureFiles::redBlue(40, 20), codec, orientation)));
-        const LoadedPicture loaded = QtPictureLoader().load(path);
+        const LoadedPicture loaded = builtLoader().load(path);
         QCOMPARE(loaded.error, QString());
         QCOMPARE(loaded.picture.size(), size);
         QVERIFY(reddish(loaded.picture.pixel(red)));
@@ -162,7 +190,7 @@ void TestPictureLoading::heifColours()
     const QString path = m_dir.filePath(QStringLiteral("IMG_0002.HEIC"));
     QVERIFY(PictureFiles::write(
         path, HeifFiles::encoded(green, HeifFiles::Codec(codec), 1, ColourFiles::displayP3())));
-    const LoadedPicture loaded = QtPictureLoader().load(path);
+    const LoadedPicture loaded = builtLoader().load(path);
     QCOMPARE(loaded.error, QString());
     const QRgb centre = loaded.picture.pixel(32, 32);
     // The codec's own rounding allows a few steps.
@@ -196,7 +224,7 @@ void TestPictureLoading::losslessMark()
 
     const QString path = m_dir.filePath(QStringLiteral("picture"));
     QVERIFY(PictureFiles::write(path, bytes));
-    const LoadedPicture loaded = QtPictureLoader().load(path);
+    const LoadedPicture loaded = builtLoader().load(path);
     QCOMPARE(loaded.error, QString());
     QCOMPARE(LosslessPicture::isMarked(loaded.picture), lossless);
 }
@@ -204,10 +232,7 @@ void TestPictureLoading::losslessMark()
 // 40 megapixels, above the 128 MB that Qt decodes by default.
 void TestPictureLoading::largePhotoLoads()
 {
-    QtPictureLoader loader;
-    QVERIFY(QImageReader::allocationLimit() >=
-            QtPictureLoader::maxMegapixels * 4 * 1000 * 1000 / (1024 * 1024));
-
+    ConfinedPictureLoader loader = builtLoader();
     const QSize size(8000, 5000);
     const QString path = m_dir.filePath(QStringLiteral("large.jpg"));
     {
@@ -253,7 +278,7 @@ void TestPictureLoading::quickLook()
 
     const QString path = m_dir.filePath(QStringLiteral("quick look"));
     QVERIFY(PictureFiles::write(path, bytes));
-    const LoadedPicture loaded = QtPictureLoader().loadForScreen(path, {500, 500});
+    const LoadedPicture loaded = builtLoader().loadForScreen(path, {500, 500});
     QCOMPARE(loaded.error, QString());
     QCOMPARE(loaded.picture.size(), size);
     QVERIFY(reddish(loaded.picture.pixel(red)));
@@ -269,7 +294,7 @@ void TestPictureLoading::quickLookColours()
     QVERIFY(
         PictureFiles::write(path, ColourFiles::withIccProfile(PictureFiles::encoded(green, "JPG"),
                                                               ColourFiles::adobeRgbCompatible())));
-    QtPictureLoader loader;
+    ConfinedPictureLoader loader = builtLoader();
     const QRgb whole = loader.load(path).picture.pixel(600, 400);
     const QRgb quick = loader.loadForScreen(path, {300, 300}).picture.pixel(150, 100);
     QVERIFY2(
@@ -303,6 +328,18 @@ void TestPictureLoading::unreadable_data()
     otherCodec.replace("hvc1", "vvc1");
     QTest::newRow("HEIC of a codec libheif cannot decode")
         << "IMG_0001.HEIC" << otherCodec << "cannot decode";
+    // Bombs: a few bytes that claim pictures of gigabytes, refused before anything is allocated.
+    QTest::newRow("PNG of 40000 x 40000 compressed zeros")
+        << "bomb.png" << zerosPng(40000, 40000) << "too large";
+    QByteArray huge = jpeg;
+    const qsizetype frame = huge.indexOf("\xff\xc0");
+    QVERIFY(frame > 0);
+    // After the marker: length (2 bytes), precision (1), height (2), width (2).
+    for (const qsizetype at : {frame + 5, frame + 7}) {
+        huge[at] = char(65000 >> 8);
+        huge[at + 1] = char(65000 & 0xff);
+    }
+    QTest::newRow("JPEG header claiming 65000 x 65000") << "claims.jpg" << huge << "too large";
     QTest::newRow("0-byte file") << "empty.jpg" << QByteArray() << "empty";
     QTest::newRow("missing file") << "missing.jpg" << QByteArray("<none>") << "No such file";
     QTest::newRow("folder") << "folder.jpg" << QByteArray("<folder>") << "not a file";
@@ -328,7 +365,7 @@ void TestPictureLoading::unreadable()
     }
 
     // The quick look fails for the same files, with the same reasons.
-    QtPictureLoader loader;
+    ConfinedPictureLoader loader = builtLoader();
     for (const LoadedPicture &loaded : {loader.load(path), loader.loadForScreen(path, {16, 8})}) {
         QVERIFY(loaded.picture.isNull());
         QVERIFY2(!loaded.error.isEmpty(), "a failure must say why");

@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "app/PageView.h"
-#include "platform/QtPictureLoader.h"
+#include "support/BuiltLoader.h"
+#include "support/DecoderProcesses.h"
 #include "support/PictureFiles.h"
 #include "support/PictureLoads.h"
 #include "support/PreviewWindow.h"
@@ -21,6 +22,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <csignal>
 
 namespace {
 // The real loader, except that it holds back the whole picture of one file until the test lets
@@ -32,17 +34,26 @@ public:
         : m_held(held)
     {}
 
-    LoadedPicture load(const QString &path) override
-    {
-        if (path != m_held)
-            return m_real.load(path);
-        m_gate.acquire();
-        return wholeFails ? LoadedPicture{QImage(), QStringLiteral("No such file or directory")}
-                          : m_real.load(path);
-    }
+    LoadedPicture load(const QString &path) override { return m_real.load(path); }
     LoadedPicture loadForScreen(const QString &path, const QSize &bound) override
     {
-        return m_real.loadForScreen(path, bound);
+        LoadedPicture quickLook = m_real.loadForScreen(path, bound);
+        if (path == m_held)
+            m_heldBytes = quickLook.fileBytes;
+        return quickLook;
+    }
+    LoadedPicture loadWhole(const QByteArray &fileBytes) override
+    {
+        if (m_heldBytes.isEmpty() || fileBytes != m_heldBytes)
+            return m_real.loadWhole(fileBytes);
+        m_gate.acquire();
+        return wholeFails
+                   ? LoadedPicture{QImage(),
+                                   QStringLiteral(
+                                       "The picture could not be decoded: the decoder stopped."),
+                                   {},
+                                   {}}
+                   : m_real.loadWhole(fileBytes);
     }
     QStringList suffixes() const override { return m_real.suffixes(); }
     void letGo() { m_gate.release(1000); }
@@ -51,7 +62,8 @@ public:
 
 private:
     QString m_held;
-    QtPictureLoader m_real;
+    QByteArray m_heldBytes;
+    ConfinedPictureLoader m_real = builtLoader();
     QSemaphore m_gate;
 };
 
@@ -110,6 +122,8 @@ private slots:
     void secondChoiceWins();
     void cropChosenWhileLoading();
     void fileOpenedLastIsOffered();
+    void decoderEndedMidDecode_data();
+    void decoderEndedMidDecode();
 
 private:
     QTemporaryDir m_pictures;
@@ -394,7 +408,7 @@ void TestPictureSelection::windowRunsOnWhilePictureLoads()
 void TestPictureSelection::printWaitsForWholePicture_data()
 {
     QTest::addColumn<QString>("button");  // in the main window, or the open preview's Print
-    QTest::addColumn<bool>("wholeFails"); // the file went away after its quick look
+    QTest::addColumn<bool>("wholeFails"); // the decoder stops after the quick look
     QTest::addColumn<int>("printed");     // pictures printed, the loading slot's last
 
     QTest::newRow("Print (B)") << "cmdRightPrint" << false << 1;
@@ -448,7 +462,7 @@ void TestPictureSelection::printWaitsForWholePicture()
         QCOMPARE(settings.messages.shown.size(), 1);
         const QString text = settings.messages.shown.first().text;
         QVERIFY2(text.contains(QDir::toNativeSeparators(large)), qPrintable(text));
-        QVERIFY2(text.contains(QLatin1String("No such file")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("decoder stopped")), qPrintable(text));
         QCOMPARE(image2->picture(), placeholder);
         // The quick look is gone from the screen too.
         PictureBox reference;
@@ -544,6 +558,53 @@ void TestPictureSelection::fileOpenedLastIsOffered()
     QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image1"))->picture().size(),
              QSize(2000, 1500));
     QCOMPARE(settings.fileDialog.remembered, scan);
+}
+
+void TestPictureSelection::decoderEndedMidDecode_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("killed by SIGSEGV") << int(SIGSEGV) << "the decoder stopped";
+    QTest::newRow("stopped by SIGSTOP") << int(SIGSTOP) << "the decoder took too long";
+}
+
+// A decoder that a crafted file crashes or stalls: the user is told, the window lives on and
+// answers, the slot keeps and prints its earlier picture, and no decoder is left behind.
+void TestPictureSelection::decoderEndedMidDecode()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, reason);
+
+    // Decoded for long enough to be caught at it.
+    const QString large = m_pictures.filePath(QStringLiteral("large.png"));
+    if (!QFile::exists(large))
+        QVERIFY(PictureFiles::write(
+            large, PictureFiles::encoded(PictureFiles::redBlue(4000, 3000), "PNG")));
+    SettingsFolder settings;
+    ConfinedPictureLoader loader(QStringLiteral(SLEEVIT_DECODER), std::chrono::milliseconds(2000));
+    Form1 form{withLoader(settings, loader), settings.preferences(), settings.calibrations(),
+               settings.pictureFits()};
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
+    const QImage before = image1->picture();
+    settings.fileDialog.answers << large;
+    QTest::mouseClick(image1, Qt::LeftButton);
+
+    const pid_t helper = DecoderProcesses::confined(10000);
+    QVERIFY2(helper > 0, "no confined decoder was seen");
+    QVERIFY(kill(helper, signal) == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(settings.messages.shown.size(), 1, 10000);
+    const QString text = settings.messages.shown.first().text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(large)), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QCOMPARE(image1->picture(), before);
+    QCOMPARE(DecoderProcesses::running(), QList<pid_t>());
+
+    form.findChild<QPushButton *>(QStringLiteral("cmdLeftPrint"))->click();
+    QCOMPARE(settings.printer.pictures.size(), 1);
+    QCOMPARE(settings.printer.pictures.last(), before);
 }
 
 QTEST_MAIN(TestPictureSelection)

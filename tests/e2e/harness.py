@@ -211,9 +211,11 @@ class Program:
         self.folder = tempfile.mkdtemp(prefix="sleevit-e2e-", suffix=folder_suffix)
         self.path = os.path.join(self.folder, "sleevit")
         shutil.copy2(built_program, self.path)
-        help_page = os.path.join(os.path.dirname(built_program), "help-en.htm")
-        if os.path.exists(help_page):
-            shutil.copy2(help_page, self.folder)
+        # The program folder: the picture decoder and the help page beside the program.
+        for companion in ("sleevit-decode", "help-en.htm"):
+            built = os.path.join(os.path.dirname(built_program), companion)
+            if os.path.exists(built):
+                shutil.copy2(built, self.folder)
         if ini_bytes is not None:
             with open(self.ini_path, "wb") as ini:
                 ini.write(ini_bytes)

@@ -54,9 +54,12 @@ def test(xserver, built_program):
         pictures = [make_picture(printing.home, name, width_of(index))
                     for index, name in enumerate(NAMES)]
         window = program.start()
-        # HEIF's library, with its codecs, is loaded only for the first HEIF or AVIF file.
-        check(not any("libheif" in path for path in program.mapped_files()),
-              "libheif is loaded at start")
+        # Pictures are decoded by the decoder process: the program never loads HEIF's library
+        # with its codecs (Qt's own readers it uses for its own pictures).
+
+        def heif_loaded():
+            return any("libheif" in path for path in program.mapped_files())
+        check(not heif_loaded(), "libheif is loaded at start")
         left, top, _, height = xserver.geometry(window)
         image1 = (left + IMAGE1[0], top + height - CLIENT_HEIGHT + IMAGE1[1])
         for index, path in enumerate(pictures):
@@ -71,8 +74,7 @@ def test(xserver, built_program):
             images = printed_images(page.path)
             check(images == [(width, HEIGHT)],
                   f"{name}: the page holds pictures of {images}, not one of {width}x{HEIGHT}")
-        check(any("libheif" in path for path in program.mapped_files()),
-              "libheif was never loaded, yet HEIC and AVIF printed")
+        check(not heif_loaded(), "libheif was loaded in the program, not the decoder process")
         check(program.process.poll() is None, f"the program ended: {program.output()}")
     finally:
         program.stop()

@@ -1,5 +1,6 @@
 """The Debian package, without touching the machine's package database: its file list,
-dependencies and desktop entry; the installed command answers --version without a display; then,
+dependencies and desktop entry; the installed command answers --version without a display; the
+installed decoder process decodes a picture handed to it as the program hands it; then,
 extracted into a temporary root owned by root, the program run there by an unprivileged user under
 Xvfb, and, when the test runs as root, by root too. A user cover type saved in Preferences lands in
 that user's $XDG_CONFIG_HOME/sleevit/Sleevit.ini (~/.config/sleevit by default), a copy of the
@@ -8,8 +9,11 @@ write it; and after a restart the new type is in the list.
 
 Usage: test_package.py --deb sleevit_VERSION_ARCH.deb --version VERSION"""
 import argparse
+import fcntl
 import os
 import shutil
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -20,7 +24,8 @@ from test_preferences import FIRST_USER_INDEX, TYPED, save_user_type, section_en
     slot_a_entry  # noqa: E402
 
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
-FILES = (["./usr/lib/sleevit/sleevit", "./usr/lib/sleevit/help-en.htm", "./usr/bin/sleevit",
+FILES = (["./usr/lib/sleevit/sleevit", "./usr/lib/sleevit/sleevit-decode",
+          "./usr/lib/sleevit/help-en.htm", "./usr/bin/sleevit",
           "./usr/share/applications/sleevit.desktop",
           "./usr/share/metainfo/example.sleevit.Sleevit.metainfo.xml",
           "./usr/share/doc/sleevit/copyright", "./usr/share/doc/sleevit/changelog.gz",
@@ -28,7 +33,8 @@ FILES = (["./usr/lib/sleevit/sleevit", "./usr/lib/sleevit/help-en.htm", "./usr/b
          + [f"./usr/share/icons/hicolor/{size}x{size}/apps/sleevit.png" for size in ICON_SIZES])
 # From the libraries the program links, and the two that no link shows.
 DEPENDS = ("libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-           "libqt6printsupport6", "qt6-qpa-plugins", "qt6-translations-l10n")
+           "libqt6printsupport6", "qt6-qpa-plugins", "qt6-translations-l10n", "libseccomp2",
+           "libheif1")
 # What a packager might put beside the program as everyone's defaults: another section, Windows
 # line endings, and a user type of its own.
 DEFAULTS = b"[Packager]\r\nNote=kept\r\n[Sleevit]\r\nCoverTyp2=Packaged\r\n"
@@ -98,6 +104,40 @@ def snapshot(folder):
                     content = data.read()
             found[path] = (status.st_mode, status.st_uid, content)
     return found
+
+
+def check_decoder(root):
+    """The installed decoder, handed a 40 x 20 PNG as the program hands a picture (its bytes in a
+    memory file on descriptor 3, a socket on 4), answers with a 40 x 20 picture."""
+    helper = os.path.join(root, "usr", "lib", "sleevit", "sleevit-decode")
+    png = subprocess.run(["convert", "-size", "40x20", "xc:red", "png:-"], capture_output=True,
+                         check=True).stdout
+    # Above 4, so that placing one cannot overwrite the other, and dup2 always makes a copy.
+    created = os.memfd_create("picture")
+    memory = fcntl.fcntl(created, fcntl.F_DUPFD_CLOEXEC, 10)
+    os.close(created)
+    os.write(memory, png)
+    ours, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+    theirs_fd = fcntl.fcntl(theirs.fileno(), fcntl.F_DUPFD_CLOEXEC, 10)
+    theirs.close()
+
+    def hand_over():  # in the child: what dup2 makes stays open across exec, nothing else
+        os.dup2(memory, 3)
+        os.dup2(theirs_fd, 4)
+    decoder = subprocess.Popen([helper, "0", "0", "30"], preexec_fn=hand_over, close_fds=False,
+                               stderr=subprocess.PIPE)
+    os.close(theirs_fd)
+    os.close(memory)
+    ours.settimeout(30)
+    message, fds, _, _ = socket.recv_fds(ours, 256, 1)
+    for fd in fds:
+        os.close(fd)
+    decoder.wait(timeout=30)
+    check(len(message) >= 12, f"the decoder answered {message!r}: {decoder.stderr.read()!r}")
+    magic, width, height = struct.unpack("=Iii", message[:12])
+    check(magic == 0x53445031 and (width, height) == (40, 20) and len(fds) == 1,
+          f"the decoder answered {magic:#x}, {width} x {height}, {len(fds)} memory files")
+    check(decoder.returncode == 0, f"the decoder ended with {decoder.returncode}")
 
 
 class InstalledProgram:
@@ -175,6 +215,8 @@ def check_installed(deb, version, run_as_root):
                                 timeout=30)
         check(answer.returncode == 0 and answer.stdout == f"Sleevit {version}\n",
               f"sleevit --version: {answer.returncode} {answer.stdout!r} {answer.stderr!r}")
+
+        check_decoder(root)
 
         xserver = XServer()
         program = InstalledProgram(xserver, root, run_as_root)

@@ -5,9 +5,9 @@
 #include "core/PictureFitStore.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramOrUserFolder.h"
-#include "platform/QtPictureLoader.h"
 #include "services/Services.h"
 #include "settings/frmInstallning.h"
+#include "support/BuiltLoader.h"
 #include "support/FakeBrowser.h"
 #include "support/FakeRegistry.h"
 #include "support/FixedFolder.h"
@@ -60,7 +60,7 @@ public:
     FakeRegistry registry;
     RecordingProcessStarter processes;
     ScriptedFileDialog fileDialog;
-    QtPictureLoader pictures;
+    ConfinedPictureLoader pictures = builtLoader();
     ScriptedPrinterDialog dlgPrinter;
     RecordingPrinter printer;
 

@@ -1,4 +1,4 @@
-#include "platform/TruncationWatch.h"
+#include "pictures/TruncationWatch.h"
 
 TruncationWatch::TruncationWatch(QIODevice &file)
     : m_file(file)

@@ -4,8 +4,6 @@
 #include <QByteArray>
 #include <QImageIOHandler>
 
-class QIODevice;
-
 // What Qt's JPEG reader does not give: the embedded ICC profile whole, whatever it holds, and
 // CMYK pictures decoded with their own colours instead of plainly mixed inks.
 namespace JpegFile {
@@ -16,8 +14,9 @@ struct Header
     QByteArray iccProfile; // empty without one, or with a chunk missing
 };
 
-// Reads the markers before the first scan, from the device's current position.
-Header readHeader(QIODevice &device);
+// The header of a JPEG file, read by libjpeg: its colour components and its ICC profile put
+// together from its chunks.
+Header readHeader(const QByteArray &file);
 
 // Decodes a CMYK JPEG to sRGB through its ICC profile, upright by its Exif orientation. Pictures
 // of more than maxPixels are refused before they are decoded.

@@ -8,8 +8,11 @@
 // says, its colours brought to sRGB.
 namespace HeifPicture {
 
-// Whether a file starting with these bytes (at least the first 12) is a HEIF or AVIF file.
-bool isHeif(const QByteArray &start);
+// Loads libheif and has it register its codecs, so that decoding loads nothing more from disk.
+// Without libheif, decode() says how to get it.
+void prepare();
+// What prepare() set up, released as libheif asks: after it, nothing more is decoded.
+void release();
 
 // Pictures of more than maxPixels are refused before they are decoded.
 LoadedPicture decode(const QByteArray &file, qint64 maxPixels);

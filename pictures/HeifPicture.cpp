@@ -1,15 +1,13 @@
-#include "platform/HeifPicture.h"
+#include "pictures/HeifPicture.h"
 
-#include "platform/JpegFile.h"
-#include "platform/SrgbConversion.h"
-#include "platform/TruncationWatch.h"
+#include "pictures/JpegFile.h"
+#include "pictures/SrgbConversion.h"
+#include "pictures/TruncationWatch.h"
 
 #include <QLibrary>
 
 #include <libheif/heif.h>
 
-#include <algorithm>
-#include <array>
 #include <memory>
 
 namespace {
@@ -21,6 +19,7 @@ namespace {
     F(heif_context_get_primary_image_handle)                                                       \
     F(heif_context_read_from_memory_without_copy)                                                  \
     F(heif_decode_image)                                                                           \
+    F(heif_deinit)                                                                                 \
     F(heif_image_get_height)                                                                       \
     F(heif_image_get_plane_readonly)                                                               \
     F(heif_image_get_width)                                                                        \
@@ -33,6 +32,7 @@ namespace {
     F(heif_image_handle_has_alpha_channel)                                                         \
     F(heif_image_handle_release)                                                                   \
     F(heif_image_release)                                                                          \
+    F(heif_init)                                                                                   \
     F(heif_nclx_color_profile_free)
 
 struct Libheif
@@ -57,8 +57,13 @@ const Libheif *libheif()
     complete = complete && functions->name;
         SLEEVIT_HEIF_FUNCTIONS(SLEEVIT_RESOLVE)
 #undef SLEEVIT_RESOLVE
-        // Kept loaded for the program's life: QLibrary unloads only when asked to.
-        return complete ? std::move(functions) : nullptr;
+        if (!complete)
+            return nullptr;
+        // Registers the codec plugins, which load from disk here; released by release(). Kept
+        // loaded for the process's life: QLibrary unloads only when asked to.
+        if (functions->heif_init(nullptr).code != heif_error_Ok)
+            return nullptr;
+        return functions;
     }();
     return loaded.get();
 }
@@ -157,46 +162,40 @@ QByteArray colourProfile(const Libheif &heif, const heif_image_handle *handle)
 
 namespace HeifPicture {
 
-bool isHeif(const QByteArray &start)
+void prepare()
 {
-    // An ISO media file: its first box, "ftyp", names a major brand, a version and then the
-    // compatible brands. libheif reads a file when one of them is a HEIF or AVIF brand.
-    static const std::array<QByteArray, 12> brands{"heic", "heix", "hevc", "hevx", "heim", "heis",
-                                                   "hevm", "hevs", "mif1", "msf1", "avif", "avis"};
-    if (start.size() < 12 || start.mid(4, 4) != "ftyp")
-        return false;
-    const auto *size = reinterpret_cast<const uchar *>(start.constData());
-    const qsizetype boxEnd = std::min<qsizetype>(
-        start.size(), qsizetype(size[0]) << 24 | size[1] << 16 | size[2] << 8 | size[3]);
-    for (qsizetype at = 8; at + 4 <= boxEnd; at += at == 8 ? 8 : 4) {
-        if (std::find(brands.begin(), brands.end(), start.mid(at, 4)) != brands.end())
-            return true;
-    }
-    return false;
+    libheif();
+}
+
+void release()
+{
+    if (const Libheif *loaded = libheif())
+        loaded->heif_deinit();
 }
 
 LoadedPicture decode(const QByteArray &file, qint64 maxPixels)
 {
     const Libheif *loaded = libheif();
     if (!loaded)
-        return {QImage(), QStringLiteral("HEIC and AVIF pictures are read by libheif, which could "
-                                         "not be loaded. Install the package libheif1, or "
-                                         "convert the picture to JPEG or PNG and choose that.")};
+        return LoadedPicture::failed(
+            QStringLiteral("HEIC and AVIF pictures are read by libheif, which could "
+                           "not be loaded. Install the package libheif1, or "
+                           "convert the picture to JPEG or PNG and choose that."));
     const Libheif &heif = *loaded;
     const std::unique_ptr<heif_context, ContextFree> context(heif.heif_context_alloc());
     heif_error error = heif.heif_context_read_from_memory_without_copy(
         context.get(), file.constData(), size_t(file.size()), nullptr);
     if (error.code != heif_error_Ok)
-        return {QImage(), failure(error)};
+        return LoadedPicture::failed(failure(error));
     heif_image_handle *primary = nullptr;
     error = heif.heif_context_get_primary_image_handle(context.get(), &primary);
     if (error.code != heif_error_Ok)
-        return {QImage(), failure(error)};
+        return LoadedPicture::failed(failure(error));
     const std::unique_ptr<heif_image_handle, HandleRelease> handle(primary);
     const int storedWidth = heif.heif_image_handle_get_width(handle.get());
     const int storedHeight = heif.heif_image_handle_get_height(handle.get());
     if (qint64(storedWidth) * storedHeight > maxPixels)
-        return {QImage(), JpegFile::tooLarge(storedWidth, storedHeight, maxPixels)};
+        return LoadedPicture::failed(JpegFile::tooLarge(storedWidth, storedHeight, maxPixels));
 
     const bool alpha = heif.heif_image_handle_has_alpha_channel(handle.get());
     heif_image *decoded = nullptr;
@@ -205,7 +204,7 @@ LoadedPicture decode(const QByteArray &file, qint64 maxPixels)
         handle.get(), &decoded, heif_colorspace_RGB,
         alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
     if (error.code != heif_error_Ok)
-        return {QImage(), failure(error)};
+        return LoadedPicture::failed(failure(error));
     const std::unique_ptr<heif_image, ImageRelease> image(decoded);
 
     int stride = 0;
@@ -214,21 +213,19 @@ LoadedPicture decode(const QByteArray &file, qint64 maxPixels)
     const int width = heif.heif_image_get_width(image.get(), heif_channel_interleaved);
     const int height = heif.heif_image_get_height(image.get(), heif_channel_interleaved);
     if (!pixels || width <= 0 || height <= 0)
-        return {QImage(), failure({heif_error_Decoder_plugin_error, heif_suberror_Unspecified,
-                                   "no picture came out of the decoder"})};
+        return LoadedPicture::failed(
+            failure({heif_error_Decoder_plugin_error, heif_suberror_Unspecified,
+                     "no picture came out of the decoder"}));
     // A copy, since the decoder's buffer goes with it.
     const QImage picture = QImage(pixels, width, height, stride,
                                   alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)
                                .copy();
     if (picture.isNull())
-        return {QImage(), JpegFile::tooLarge(width, height, maxPixels)};
-    return {SrgbConversion::fromProfile(picture, colourProfile(heif, handle.get())), QString()};
-}
-
-QStringList suffixes()
-{
-    return {QStringLiteral("AVIF"), QStringLiteral("HEIC"), QStringLiteral("HEIF"),
-            QStringLiteral("HIF")};
+        return LoadedPicture::failed(JpegFile::tooLarge(width, height, maxPixels));
+    return {SrgbConversion::fromProfile(picture, colourProfile(heif, handle.get())),
+            QString(),
+            {},
+            picture.size()};
 }
 
 } // namespace HeifPicture

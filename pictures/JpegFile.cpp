@@ -1,14 +1,13 @@
-#include "platform/JpegFile.h"
+#include "pictures/JpegFile.h"
 
-#include "platform/SrgbConversion.h"
-#include "platform/TruncationWatch.h"
+#include "pictures/SrgbConversion.h"
+#include "pictures/TruncationWatch.h"
 
-#include <QIODevice>
-#include <QMap>
 #include <QTransform>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <jpeglib.h>
@@ -16,24 +15,6 @@
 #include <jerror.h>
 
 namespace {
-constexpr uchar markerStart = 0xff;
-constexpr uchar startOfImage = 0xd8;
-constexpr uchar startOfScan = 0xda;
-constexpr uchar endOfImage = 0xd9;
-constexpr uchar app2 = 0xe2;
-const QByteArray iccSignature("ICC_PROFILE\0", 12);
-
-bool isStartOfFrame(uchar marker)
-{
-    // 0xc4, 0xc8 and 0xcc share the range but are tables, not frames.
-    return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-}
-
-bool standsAlone(uchar marker)
-{
-    return marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7);
-}
-
 // libjpeg reports a fatal error by calling error_exit, which must not return.
 struct Decoding
 {
@@ -57,57 +38,52 @@ void noteWarning(j_common_ptr info, int level)
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
         decoding->cutOff = true;
 }
+
+// Failures and warnings to decoding, whose jump buffer the caller sets before it reads.
+void reportTo(Decoding &decoding)
+{
+    decoding.info.err = jpeg_std_error(&decoding.errors);
+    decoding.errors.error_exit = failDecoding;
+    decoding.errors.emit_message = noteWarning;
+    decoding.info.client_data = &decoding;
+}
+
+void readFrom(Decoding &decoding, const QByteArray &file)
+{
+    jpeg_create_decompress(&decoding.info);
+    jpeg_mem_src(&decoding.info, reinterpret_cast<const unsigned char *>(file.constData()),
+                 static_cast<unsigned long>(file.size()));
+}
 } // namespace
 
 namespace JpegFile {
 
-Header readHeader(QIODevice &device)
+Header readHeader(const QByteArray &file)
 {
     Header header;
-    uchar two[2];
-    if (device.read(reinterpret_cast<char *>(two), 2) != 2 || two[0] != markerStart ||
-        two[1] != startOfImage)
+    if (file.size() < 2 || uchar(file.at(0)) != 0xff || uchar(file.at(1)) != 0xd8)
         return header;
-    QMap<int, QByteArray> iccChunks;
-    int iccCount = 0;
-    for (;;) {
-        char byte = 0;
-        if (!device.getChar(&byte))
-            break;
-        if (uchar(byte) != markerStart)
-            continue; // stray bytes between segments: go on to the next marker
-        uchar marker = markerStart;
-        while (marker == markerStart) {
-            if (!device.getChar(&byte))
-                return header;
-            marker = uchar(byte);
-        }
-        if (marker == startOfScan || marker == endOfImage)
-            break;
-        if (standsAlone(marker) || marker == 0)
-            continue;
-        if (device.read(reinterpret_cast<char *>(two), 2) != 2)
-            break;
-        const int length = (two[0] << 8 | two[1]) - 2;
-        if (length < 0)
-            break;
-        const QByteArray payload = device.read(length);
-        if (payload.size() != length)
-            break;
-        if (isStartOfFrame(marker) && payload.size() >= 6) {
-            header.components = uchar(payload.at(5));
-        } else if (marker == app2 && payload.startsWith(iccSignature) && payload.size() > 14) {
-            const int sequence = uchar(payload.at(12));
-            iccCount = uchar(payload.at(13));
-            iccChunks.insert(sequence, payload.mid(14));
-        }
+    // On the heap: after a longjmp only memory, not the locals, is sure to hold its values.
+    const auto decoding = std::make_unique<Decoding>();
+    jpeg_decompress_struct &info = decoding->info;
+    reportTo(*decoding);
+    if (setjmp(decoding->failed)) {
+        // Qt's reader then tells what is wrong with the file.
+        jpeg_destroy_decompress(&info);
+        return Header();
     }
-    // Chunks are numbered from 1; a profile with one missing is of no use.
-    if (iccCount > 0 && iccChunks.size() == iccCount && iccChunks.firstKey() == 1 &&
-        iccChunks.lastKey() == iccCount) {
-        for (const QByteArray &chunk : std::as_const(iccChunks))
-            header.iccProfile += chunk;
+    readFrom(*decoding, file);
+    // The profile's chunks, which libjpeg then puts together in their order.
+    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xffff);
+    jpeg_read_header(&info, TRUE);
+    header.components = info.num_components;
+    JOCTET *profile = nullptr;
+    unsigned int length = 0;
+    if (jpeg_read_icc_profile(&info, &profile, &length)) {
+        header.iccProfile = QByteArray(reinterpret_cast<const char *>(profile), qsizetype(length));
+        std::free(profile);
     }
+    jpeg_destroy_decompress(&info);
     return header;
 }
 
@@ -118,22 +94,17 @@ LoadedPicture decodeCmyk(const QByteArray &file, const QByteArray &iccProfile,
     const auto decoding = std::make_unique<Decoding>();
     const auto samples = std::make_unique<QByteArray>();
     jpeg_decompress_struct &info = decoding->info;
-    info.err = jpeg_std_error(&decoding->errors);
-    decoding->errors.error_exit = failDecoding;
-    decoding->errors.emit_message = noteWarning;
-    info.client_data = decoding.get();
+    reportTo(*decoding);
     if (setjmp(decoding->failed)) {
         jpeg_destroy_decompress(&info);
-        return {QImage(), QString::fromLocal8Bit(decoding->message)};
+        return LoadedPicture::failed(QString::fromLocal8Bit(decoding->message));
     }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(file.constData()),
-                 static_cast<unsigned long>(file.size()));
+    readFrom(*decoding, file);
     jpeg_read_header(&info, TRUE);
     if (qint64(info.image_width) * info.image_height > maxPixels) {
         const QString refusal = tooLarge(int(info.image_width), int(info.image_height), maxPixels);
         jpeg_destroy_decompress(&info);
-        return {QImage(), refusal};
+        return LoadedPicture::failed(refusal);
     }
     info.out_color_space = JCS_CMYK;
     jpeg_start_decompress(&info);
@@ -151,12 +122,13 @@ LoadedPicture decodeCmyk(const QByteArray &file, const QByteArray &iccProfile,
     const int height = int(info.output_height);
     jpeg_destroy_decompress(&info);
     if (decoding->cutOff)
-        return {QImage(), TruncationWatch::cutOffMessage()};
+        return LoadedPicture::failed(TruncationWatch::cutOffMessage());
 
     const QImage picture =
         SrgbConversion::fromCmyk(reinterpret_cast<const uchar *>(samples->constData()), width,
                                  height, bytesPerLine, inverted, iccProfile);
-    return {upright(picture, orientation), QString()};
+    const QImage turned = upright(picture, orientation);
+    return {turned, QString(), {}, turned.size()};
 }
 
 QString tooLarge(int width, int height, qint64 maxPixels)

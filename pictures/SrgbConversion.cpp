@@ -1,4 +1,4 @@
-#include "platform/SrgbConversion.h"
+#include "pictures/SrgbConversion.h"
 
 #include <QColorSpace>
 

@@ -1,0 +1,258 @@
+#include "pictures/DecoderAnswer.h"
+
+#include "core/LosslessPicture.h"
+#include "pictures/PictureDecoding.h"
+
+#include <QColorSpace>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr quint32 answerMagic = 0x53445031; // "SDP1"
+constexpr qint64 maxProfileBytes = 16 * 1024 * 1024;
+constexpr qint64 maxErrorBytes = 64 * 1024;
+constexpr int maxColours = 256;
+
+bool writeAll(int fd, const void *data, qint64 size)
+{
+    const auto *at = static_cast<const char *>(data);
+    while (size > 0) {
+        const ssize_t written = write(fd, at, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        at += written;
+        size -= written;
+    }
+    return true;
+}
+
+struct Mapping
+{
+    void *at;
+    size_t size;
+};
+
+void unmap(void *mapping)
+{
+    auto *m = static_cast<Mapping *>(mapping);
+    munmap(m->at, m->size);
+    delete m;
+}
+
+// The memory file of allocate(), mapped for the rest of the decoder's life.
+struct SharedPixels
+{
+    int memory = -1;
+    const void *at = nullptr;
+    qint64 size = 0;
+};
+
+SharedPixels &sharedPixels()
+{
+    static SharedPixels pixels;
+    return pixels;
+}
+} // namespace
+
+DecoderAnswer::~DecoderAnswer()
+{
+    if (m_memory >= 0)
+        close(m_memory);
+}
+
+QImage DecoderAnswer::allocate(const QSize &size, QImage::Format format)
+{
+    SharedPixels &shared = sharedPixels();
+    const qint64 bits = QImage::toPixelFormat(format).bitsPerPixel();
+    if (shared.memory >= 0 || bits <= 0 || size.isEmpty())
+        return {};
+    // Lines of whole 32-bit words, as QImage lays them out.
+    const qint64 perLine = (qint64(size.width()) * bits + 31) / 32 * 4;
+    const qint64 bytes = perLine * size.height();
+    const int memory = memfd_create("sleevit decoded picture", MFD_CLOEXEC);
+    if (memory < 0)
+        return {};
+    void *const at = ftruncate(memory, off_t(bytes)) == 0
+                         ? mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE,
+                                MAP_SHARED | MAP_POPULATE, memory, 0)
+                         : MAP_FAILED;
+    if (at == MAP_FAILED) {
+        close(memory);
+        return {};
+    }
+    shared = {memory, at, bytes};
+    return QImage(static_cast<uchar *>(at), size.width(), size.height(), qsizetype(perLine),
+                  format);
+}
+
+bool DecoderAnswer::send(int socket, const LoadedPicture &decoded)
+{
+    QImage picture = decoded.picture;
+    Header header;
+    header.magic = answerMagic;
+    const QByteArray error = decoded.error.toUtf8().left(maxErrorBytes);
+    QByteArray profile;
+    if (!picture.isNull()) {
+        header.width = picture.width();
+        header.height = picture.height();
+        header.format = int(picture.format());
+        header.bytesPerLine = int(picture.bytesPerLine());
+        header.colourCount = int(picture.colorTable().size());
+        header.dotsPerMeterX = picture.dotsPerMeterX();
+        header.dotsPerMeterY = picture.dotsPerMeterY();
+        header.lossless = LosslessPicture::isMarked(picture);
+        if (picture.colorSpace().isValid())
+            profile = picture.colorSpace().iccProfile();
+    }
+    if (decoded.wholeSize.isValid()) {
+        header.wholeWidth = decoded.wholeSize.width();
+        header.wholeHeight = decoded.wholeSize.height();
+    }
+    header.profileBytes = profile.size() <= maxProfileBytes ? profile.size() : 0;
+    header.errorBytes = error.size();
+
+    // A picture decoded where allocate() put it is already in its memory file.
+    const SharedPixels &shared = sharedPixels();
+    const bool inPlace = !picture.isNull() && shared.memory >= 0 &&
+                         picture.constBits() == shared.at && picture.sizeInBytes() == shared.size;
+    const int memory =
+        inPlace ? shared.memory : memfd_create("sleevit decoded picture", MFD_CLOEXEC);
+    if (memory < 0 || (inPlace && lseek(memory, off_t(shared.size), SEEK_SET) < 0))
+        return false;
+    const QList<QRgb> colours = picture.colorTable();
+    const bool written =
+        (inPlace || writeAll(memory, picture.constBits(), picture.sizeInBytes())) &&
+        writeAll(memory, colours.constData(), qint64(colours.size()) * qint64(sizeof(QRgb))) &&
+        writeAll(memory, profile.constData(), header.profileBytes) &&
+        writeAll(memory, error.constData(), error.size());
+    if (!written) {
+        close(memory);
+        return false;
+    }
+    iovec part{&header, sizeof header};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr *attached = CMSG_FIRSTHDR(&message);
+    attached->cmsg_level = SOL_SOCKET;
+    attached->cmsg_type = SCM_RIGHTS;
+    attached->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(attached), &memory, sizeof(int));
+    const bool sent = sendmsg(socket, &message, MSG_NOSIGNAL) == ssize_t(sizeof header);
+    close(memory);
+    return sent;
+}
+
+bool DecoderAnswer::take(int socket)
+{
+    iovec part{&m_header, sizeof m_header};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t got = -1;
+    do {
+        got = recvmsg(socket, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    } while (got < 0 && errno == EINTR);
+    for (cmsghdr *attached = CMSG_FIRSTHDR(&message); attached;
+         attached = CMSG_NXTHDR(&message, attached)) {
+        if (attached->cmsg_level != SOL_SOCKET || attached->cmsg_type != SCM_RIGHTS)
+            continue;
+        const size_t count = (attached->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < count; ++i) {
+            int fd = -1;
+            std::memcpy(&fd, CMSG_DATA(attached) + i * sizeof(int), sizeof(int));
+            if (m_memory < 0)
+                m_memory = fd;
+            else
+                close(fd);
+        }
+    }
+    return got == ssize_t(sizeof m_header) && !(message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) &&
+           m_header.magic == answerMagic && m_memory >= 0;
+}
+
+std::optional<LoadedPicture> DecoderAnswer::result() const
+{
+    const Header &h = m_header;
+    struct stat status
+    {
+    };
+    if (m_memory < 0 || fstat(m_memory, &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    constexpr qint64 maxPixels = qint64(PictureDecoding::maxMegapixels) * 1000 * 1000;
+    const bool hasPicture = h.width > 0;
+    qint64 pixelBytes = 0;
+    if (hasPicture) {
+        if (h.height <= 0 || qint64(h.width) * h.height > maxPixels || h.format <= 0 ||
+            h.format >= QImage::NImageFormats)
+            return std::nullopt;
+        const QImage::Format format = QImage::Format(h.format);
+        const qint64 bits = QImage::toPixelFormat(format).bitsPerPixel();
+        const qint64 leastPerLine = (qint64(h.width) * bits + 7) / 8;
+        if (bits <= 0 || h.bytesPerLine < leastPerLine || h.bytesPerLine % 4 != 0 ||
+            h.bytesPerLine > leastPerLine + 64)
+            return std::nullopt;
+        pixelBytes = qint64(h.bytesPerLine) * h.height;
+    } else if (h.width < 0 || h.height != 0) {
+        return std::nullopt;
+    }
+    if (h.colourCount < 0 || h.colourCount > maxColours || h.profileBytes < 0 ||
+        h.profileBytes > maxProfileBytes || h.errorBytes < 0 || h.errorBytes > maxErrorBytes ||
+        h.wholeWidth < 0 || h.wholeHeight < 0)
+        return std::nullopt;
+    const qint64 colourBytes = qint64(h.colourCount) * qint64(sizeof(QRgb));
+    const qint64 total = pixelBytes + colourBytes + h.profileBytes + h.errorBytes;
+    if (total > status.st_size)
+        return std::nullopt;
+    // Either a picture or the reason there is none.
+    if (!hasPicture && h.errorBytes == 0)
+        return std::nullopt;
+
+    // Private: the program's changes stay its own, and the pixels are read where they lie.
+    void *const at = mmap(nullptr, size_t(total), PROT_READ | PROT_WRITE, MAP_PRIVATE, m_memory, 0);
+    if (at == MAP_FAILED)
+        return std::nullopt;
+    auto *const bytes = static_cast<uchar *>(at);
+    const char *const after = reinterpret_cast<const char *>(bytes + pixelBytes);
+    LoadedPicture loaded;
+    loaded.error = QString::fromUtf8(after + colourBytes + h.profileBytes, h.errorBytes);
+    if (h.wholeWidth > 0 && h.wholeHeight > 0)
+        loaded.wholeSize = QSize(h.wholeWidth, h.wholeHeight);
+    const QByteArray profile(after + colourBytes, h.profileBytes);
+    QList<QRgb> colours(h.colourCount);
+    std::memcpy(colours.data(), after, size_t(colourBytes));
+    if (!hasPicture) {
+        munmap(at, size_t(total));
+        return loaded;
+    }
+    auto *const mapping = new Mapping{at, size_t(total)};
+    loaded.picture =
+        QImage(bytes, h.width, h.height, h.bytesPerLine, QImage::Format(h.format), unmap, mapping);
+    if (loaded.picture.isNull()) {
+        unmap(mapping);
+        return std::nullopt;
+    }
+    if (!colours.isEmpty())
+        loaded.picture.setColorTable(colours);
+    loaded.picture.setDotsPerMeterX(h.dotsPerMeterX);
+    loaded.picture.setDotsPerMeterY(h.dotsPerMeterY);
+    if (!profile.isEmpty())
+        loaded.picture.setColorSpace(QColorSpace::fromIccProfile(profile));
+    if (h.lossless)
+        LosslessPicture::mark(loaded.picture);
+    return loaded;
+}

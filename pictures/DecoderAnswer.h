@@ -1,0 +1,52 @@
+#pragma once
+#include "services/PictureLoader.h"
+
+#include <optional>
+
+// How the decoder process hands its result to the program: one message on a socket with a
+// memory file attached, which holds the pixels, the colour table, the colour profile and the
+// reason of a failure. The program maps the pixels as they are, without a copy. The decoder may be
+// the one a crafted file took over: every size in the message is checked before it is used.
+class DecoderAnswer
+{
+public:
+    DecoderAnswer() = default;
+    DecoderAnswer(const DecoderAnswer &) = delete;
+    DecoderAnswer &operator=(const DecoderAnswer &) = delete;
+    ~DecoderAnswer();
+
+    // In the decoder: a picture whose pixels lie in the memory file that send() hands over, so
+    // that a picture decoded into it goes to the program without a copy. Null when there is one
+    // already, or no memory; then send() copies.
+    static QImage allocate(const QSize &size, QImage::Format format);
+    // In the decoder. False when the program could not be told.
+    static bool send(int socket, const LoadedPicture &decoded);
+
+    // In the program: takes the message off the socket. False when none came (the decoder ended
+    // without one) or it is not an answer.
+    bool take(int socket);
+    // The picture or the reason of an answer taken, once its sender has ended, so that nothing
+    // changes the memory file any more. None when the answer does not hold together.
+    std::optional<LoadedPicture> result() const;
+
+    struct Header
+    {
+        quint32 magic = 0;
+        qint32 width = 0; // 0 when decoding failed
+        qint32 height = 0;
+        qint32 format = 0;
+        qint32 bytesPerLine = 0;
+        qint32 colourCount = 0;
+        qint32 dotsPerMeterX = 0;
+        qint32 dotsPerMeterY = 0;
+        qint32 wholeWidth = 0;
+        qint32 wholeHeight = 0;
+        qint32 lossless = 0;
+        qint64 profileBytes = 0;
+        qint64 errorBytes = 0;
+    };
+
+private:
+    Header m_header;
+    int m_memory = -1;
+};

@@ -1,0 +1,169 @@
+#include "pictures/DecoderConfinement.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <seccomp.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
+QString systemReason(const char *what, int error)
+{
+    return QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
+                                        QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QString limitResources(const DecoderConfinement::Limits &limits)
+{
+    const rlimit noCoreFile{0, 0};
+    if (setrlimit(RLIMIT_CORE, &noCoreFile) != 0)
+        return systemReason("limit on core files", errno);
+    // Past the soft limit the kernel sends SIGXCPU, past the hard one SIGKILL.
+    const rlimit cpu{rlim_t(limits.cpuSeconds), rlim_t(limits.cpuSeconds) + 1};
+    if (setrlimit(RLIMIT_CPU, &cpu) != 0)
+        return systemReason("limit on CPU time", errno);
+    if (!addressSanitizer) {
+        const rlimit space{rlim_t(limits.addressSpaceBytes), rlim_t(limits.addressSpaceBytes)};
+        if (setrlimit(RLIMIT_AS, &space) != 0)
+            return systemReason("limit on memory", errno);
+    }
+    return {};
+}
+
+// Landlock's ruleset as the kernel reads it; the fields after the first come with ABI 4 and 6.
+struct LandlockRuleset
+{
+    std::uint64_t handledAccessFs = 0;
+    std::uint64_t handledAccessNet = 0;
+    std::uint64_t scoped = 0;
+};
+
+constexpr unsigned landlockAbiVersion = 1U << 0;
+
+// No file system access, no TCP, no abstract socket and no signal beyond the process: a ruleset
+// that handles every right the kernel knows and grants none.
+QString denyFileSystem()
+{
+    const long abi = syscall(SYS_landlock_create_ruleset, nullptr, 0, landlockAbiVersion);
+    if (abi < 1)
+        return {}; // a kernel without Landlock: seccomp alone keeps files shut
+    LandlockRuleset ruleset;
+    // Execute to make symlink (ABI 1), refer (2), truncate (3), device ioctl (5).
+    ruleset.handledAccessFs = (1ULL << 13) - 1;
+    if (abi >= 2)
+        ruleset.handledAccessFs |= 1ULL << 13;
+    if (abi >= 3)
+        ruleset.handledAccessFs |= 1ULL << 14;
+    if (abi >= 5)
+        ruleset.handledAccessFs |= 1ULL << 15;
+    std::size_t size = sizeof ruleset.handledAccessFs;
+    if (abi >= 4) {
+        ruleset.handledAccessNet = (1ULL << 2) - 1; // bind and connect TCP
+        size += sizeof ruleset.handledAccessNet;
+    }
+    if (abi >= 6) {
+        ruleset.scoped = (1ULL << 2) - 1; // abstract unix sockets and signals
+        size += sizeof ruleset.scoped;
+    }
+    const long fd = syscall(SYS_landlock_create_ruleset, &ruleset, size, 0);
+    if (fd < 0)
+        return systemReason("Landlock ruleset", errno);
+    const long restricted = syscall(SYS_landlock_restrict_self, int(fd), 0);
+    const int error = errno;
+    close(int(fd));
+    return restricted == 0 ? QString() : systemReason("Landlock", error);
+}
+
+struct FilterRelease
+{
+    void operator()(void *filter) const { seccomp_release(filter); }
+};
+
+// Everything else fails with EPERM, so a library that tries to open a file or read the clock
+// another way gets an error it already handles.
+QString filterSystemCalls()
+{
+    const std::unique_ptr<void, FilterRelease> filter(seccomp_init(SCMP_ACT_ERRNO(EPERM)));
+    if (!filter)
+        return QStringLiteral("seccomp: no filter could be made");
+    void *const f = filter.get();
+    int failed = seccomp_attr_set(f, SCMP_FLTATR_CTL_TSYNC, 1);
+    const auto allow = [&](int call) {
+        failed = failed ? failed : seccomp_rule_add(f, SCMP_ACT_ALLOW, call, 0);
+    };
+    for (const int call :
+         {SCMP_SYS(read), SCMP_SYS(readv), SCMP_SYS(pread64), SCMP_SYS(write), SCMP_SYS(writev),
+          SCMP_SYS(lseek), SCMP_SYS(close), SCMP_SYS(fstat), SCMP_SYS(fcntl), SCMP_SYS(ftruncate),
+          SCMP_SYS(memfd_create), SCMP_SYS(sendmsg), SCMP_SYS(sendto), SCMP_SYS(munmap),
+          SCMP_SYS(mremap), SCMP_SYS(brk), SCMP_SYS(madvise), SCMP_SYS(futex),
+          SCMP_SYS(set_robust_list), SCMP_SYS(get_robust_list), SCMP_SYS(rseq),
+          SCMP_SYS(sched_getaffinity), SCMP_SYS(sched_yield), SCMP_SYS(getpid), SCMP_SYS(gettid),
+          SCMP_SYS(getppid), SCMP_SYS(getuid), SCMP_SYS(geteuid), SCMP_SYS(getgid),
+          SCMP_SYS(getegid), SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(rt_sigaction),
+          SCMP_SYS(rt_sigprocmask), SCMP_SYS(rt_sigreturn), SCMP_SYS(sigaltstack),
+          SCMP_SYS(clock_gettime), SCMP_SYS(clock_getres), SCMP_SYS(clock_nanosleep),
+          SCMP_SYS(nanosleep), SCMP_SYS(gettimeofday), SCMP_SYS(getrandom), SCMP_SYS(membarrier),
+          SCMP_SYS(restart_syscall), SCMP_SYS(sysinfo), SCMP_SYS(uname),
+          // Qt's worker threads wake each other through these, which reach no file.
+          SCMP_SYS(eventfd2), SCMP_SYS(pipe2), SCMP_SYS(poll), SCMP_SYS(ppoll)})
+        allow(call);
+    const auto allowIf = [&](int call, scmp_arg_cmp condition) {
+        failed = failed ? failed : seccomp_rule_add(f, SCMP_ACT_ALLOW, call, 1, condition);
+    };
+    // The status of what it was handed, never of a file by name.
+    allowIf(SCMP_SYS(newfstatat), SCMP_A3(SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, AT_EMPTY_PATH));
+    allowIf(SCMP_SYS(statx), SCMP_A2(SCMP_CMP_MASKED_EQ, AT_EMPTY_PATH, AT_EMPTY_PATH));
+    // Memory, never executable: every library was loaded before.
+    allowIf(SCMP_SYS(mmap), SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
+    allowIf(SCMP_SYS(mprotect), SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0));
+    // Threads of its own, never a new process.
+    allowIf(SCMP_SYS(clone), SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, CLONE_THREAD));
+    // Signals (an abort, a sanitizer's report) to itself only.
+    allowIf(SCMP_SYS(tgkill), SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(getpid())));
+    // Reading a limit, as thread creation does; never setting one.
+    allowIf(SCMP_SYS(prlimit64), SCMP_A2(SCMP_CMP_EQ, 0));
+    // The C library then makes threads with clone, which the rule above sees whole.
+    if (!failed)
+        failed = seccomp_rule_add(f, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(clone3), 0);
+    if (failed)
+        return systemReason("seccomp rules", -failed);
+    const int loaded = seccomp_load(f);
+    return loaded == 0 ? QString() : systemReason("seccomp", -loaded);
+}
+} // namespace
+
+namespace DecoderConfinement {
+
+QString confine(const Limits &limits)
+{
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+        return systemReason("no new privileges", errno);
+    QString failure = limitResources(limits);
+    if (failure.isEmpty())
+        failure = denyFileSystem();
+    if (failure.isEmpty())
+        failure = filterSystemCalls();
+    return failure;
+}
+
+} // namespace DecoderConfinement

@@ -1,0 +1,71 @@
+#pragma once
+// The decoder processes (sleevit-decode) that this test process started and that still run, and
+// what the kernel says of them.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace DecoderProcesses {
+
+// The children of this process that run sleevit-decode, zombies included.
+inline QList<pid_t> running()
+{
+    QList<pid_t> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (comm) state ppid ...": the name may hold spaces, so the fields follow its last ')'.
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('(');
+        const qsizetype close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (line.mid(open + 1, close - open - 1) == "sleevit-decode" && fields.size() > 1 &&
+            fields.at(1).toInt() == getpid())
+            found << pid;
+    }
+    return found;
+}
+
+// The value of a line of /proc/PID/status ("Seccomp", "NoNewPrivs"); empty when there is none.
+inline QString status(pid_t pid, const QString &key)
+{
+    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QString text = QString::fromLatin1(line);
+        if (text.startsWith(key + QLatin1Char(':')))
+            return text.mid(key.size() + 1).trimmed();
+    }
+    return {};
+}
+
+// A decoder of this process once it has confined itself, found within timeoutMs; 0 if none.
+inline pid_t confined(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        for (const pid_t pid : running()) {
+            if (status(pid, QStringLiteral("Seccomp")) == QLatin1String("2"))
+                return pid;
+        }
+        usleep(500);
+    }
+    return 0;
+}
+
+} // namespace DecoderProcesses
