@@ -91,9 +91,13 @@ def test(xserver, built_program):
         # The saved type: 12,5 cm square at X 2 cm, Y 3 cm, with its frame.
         check_slot(page, "slot A", 2, 3, 12.5)
 
+        # The print kept its printer choice in the file; Esc in Preferences changes nothing more.
+        with open(program.ini_path, "rb") as ini:
+            printed = ini.read()
+        check(b"[Printer choice]" in printed, f"the print kept no printer choice: {printed!r}")
         discard_edit(xserver, window)
         with open(program.ini_path, "rb") as ini:
-            check(ini.read() == saved, "Esc in Preferences changed the settings file")
+            check(ini.read() == printed, "Esc in Preferences changed the settings file")
 
         xserver.keys(window, "alt+f", "p")
         preferences = xserver.wait_for_window("Preferences")
@@ -103,7 +107,7 @@ def test(xserver, built_program):
         code = program.wait_for_exit()
         check(code == 0, f"Exit with unsaved edits ended with {code}: {program.output()}")
         with open(program.ini_path, "rb") as ini:
-            check(ini.read() == saved, "Exit saved the edits in Preferences")
+            check(ini.read() == printed, "Exit saved the edits in Preferences")
     finally:
         program.stop()
         printing.stop()
