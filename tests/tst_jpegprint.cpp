@@ -10,6 +10,7 @@
 #include "platform/QtPrinterService.h"
 #include "support/BuiltLoader.h"
 #include "support/FixedPlace.h"
+#include "support/PdfImages.h"
 #include "support/PictureFiles.h"
 #include "support/PrivateCups.h"
 #include "support/RecordingMessageBox.h"
@@ -20,7 +21,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -108,36 +108,6 @@ QByteArray jpegOf(const QImage &image, const JpegKind &kind)
     const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(outSize));
     free(out);
     return bytes;
-}
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        return QStringLiteral("<failed> ") + QString::fromLocal8Bit(process.readAllStandardError());
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-// One line of pdfimages -list: size, colour (rgb, gray, cmyk, icc) and encoding (jpeg, image).
-struct PdfImage
-{
-    QSize size;
-    QString colour;
-    QString encoding;
-};
-
-QList<PdfImage> imagesOf(const QString &pdf)
-{
-    QList<PdfImage> images;
-    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &line : lines.mid(2)) {
-        const QStringList f = line.simplified().split(QLatin1Char(' '));
-        if (f.size() > 8)
-            images.append({QSize(f.at(3).toInt(), f.at(4).toInt()), f.at(5), f.at(8)});
-    }
-    return images;
 }
 
 // The pixels of a JPEG as they are stored, not turned by its Exif orientation.
@@ -297,9 +267,9 @@ QImage TestJpegPrint::rendered(const QString &pdf)
 {
     const QString root = m_dir.filePath(QStringLiteral("rendered"));
     QFile::remove(root + QStringLiteral(".png"));
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QString::number(renderDpi), QStringLiteral("-png"),
-         QStringLiteral("-singlefile"), pdf, root});
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(renderDpi), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf, root});
     return QImage(root + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
@@ -348,7 +318,7 @@ void TestJpegPrint::ownData()
 
     const QString root = m_dir.filePath(QStringLiteral("extracted"));
     QFile::remove(root + QStringLiteral("-000.jpg"));
-    QVERIFY(!run(QStringLiteral("pdfimages"), {QStringLiteral("-j"), pdf, root})
+    QVERIFY(!runTool(QStringLiteral("pdfimages"), {QStringLiteral("-j"), pdf, root})
                  .startsWith(QStringLiteral("<failed>")));
     QFile extracted(root + QStringLiteral("-000.jpg"));
     QVERIFY(extracted.open(QIODevice::ReadOnly));
@@ -533,7 +503,7 @@ void TestJpegPrint::paintedFromPixels()
     const QString root = m_dir.filePath(QStringLiteral("painted"));
     for (const QString &old : QDir(m_dir.path()).entryList({QStringLiteral("painted-*")}))
         QFile::remove(m_dir.filePath(old));
-    QVERIFY(!run(QStringLiteral("pdfimages"), {QStringLiteral("-all"), pdf, root})
+    QVERIFY(!runTool(QStringLiteral("pdfimages"), {QStringLiteral("-all"), pdf, root})
                  .startsWith(QStringLiteral("<failed>")));
     const QStringList extracted = QDir(m_dir.path()).entryList({QStringLiteral("painted-000.*")});
     QCOMPARE(extracted.size(), 1);

@@ -6,13 +6,13 @@
 #include "platform/QtPrinterService.h"
 #include "support/BuiltLoader.h"
 #include "support/ColourFiles.h"
+#include "support/PdfImages.h"
 #include "support/PictureFiles.h"
 #include "support/RecordingMessageBox.h"
 #include "support/ScriptedPrinterDialog.h"
 
 #include <QDir>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,35 +62,6 @@ QByteArray jpegWithProfile(const QList<QRgb> &colours, const QByteArray &iccProf
     return ColourFiles::withIccProfile(PictureFiles::encoded(patches(colours), "JPG"), iccProfile);
 }
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        return QStringLiteral("<failed> ") + QString::fromLocal8Bit(process.readAllStandardError());
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-// One line of pdfimages -list.
-struct PdfImage
-{
-    QSize size;
-    QString colour;   // rgb, gray, cmyk
-    QString encoding; // jpeg, image (Flate), ...
-};
-
-QList<PdfImage> imagesOf(const QString &pdf)
-{
-    QList<PdfImage> images;
-    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &line : lines.mid(2)) {
-        const QStringList f = line.simplified().split(QLatin1Char(' '));
-        if (f.size() > 8)
-            images.append({QSize(f.at(3).toInt(), f.at(4).toInt()), f.at(5), f.at(8)});
-    }
-    return images;
-}
 } // namespace
 
 class TestPictureColours : public QObject
@@ -159,9 +130,9 @@ QImage TestPictureColours::printed(const QString &path, PdfImage *described, Loo
     if (look == Look::Rendered) {
         constexpr int dpi = 100;
         QFile::remove(root + QStringLiteral(".png"));
-        run(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-             QStringLiteral("-singlefile"), pdf, root});
+        runTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                 QStringLiteral("-singlefile"), pdf, root});
         // The slot: 12 x 6 cm at 4 cm, 1 cm.
         const double perCm = dpi / 2.54;
         const QRect slotPixels = QRectF(4 * perCm, perCm, 12 * perCm, 6 * perCm).toRect();
@@ -171,7 +142,7 @@ QImage TestPictureColours::printed(const QString &path, PdfImage *described, Loo
     }
     for (const QString &old : QDir(m_dir.path()).entryList({QStringLiteral("out-*")}))
         QFile::remove(m_dir.filePath(old));
-    if (run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, root})
+    if (runTool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, root})
             .startsWith(QStringLiteral("<failed>")))
         return {};
     return QImage(root + QStringLiteral("-000.png"));
@@ -235,8 +206,8 @@ void TestPictureColours::colours()
     const QString referencePath = m_dir.filePath(QStringLiteral("reference.jpg"));
     QVERIFY(PictureFiles::write(path, file));
     const QString converted =
-        run(QStringLiteral("jpgicc"),
-            jpgiccOptions + QStringList{QStringLiteral("-q100"), path, referencePath});
+        runTool(QStringLiteral("jpgicc"),
+                jpgiccOptions + QStringList{QStringLiteral("-q100"), path, referencePath});
     QVERIFY2(!converted.startsWith(QStringLiteral("<failed>")), qPrintable(converted));
     const QImage reference(referencePath);
     QVERIFY(!reference.isNull());
@@ -316,7 +287,7 @@ void TestPictureColours::profilesOfOtherFormats()
     for (const QStringList &arguments :
          {QStringList{plain, QStringLiteral("-profile"), profile} + options + QStringList{path},
           QStringList{path, QStringLiteral("-profile"), srgb, referencePath}}) {
-        const QString made = run(QStringLiteral("convert"), arguments);
+        const QString made = runTool(QStringLiteral("convert"), arguments);
         QVERIFY2(!made.startsWith(QStringLiteral("<failed>")), qPrintable(made));
     }
     const QImage reference(referencePath);
