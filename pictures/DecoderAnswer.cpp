@@ -234,7 +234,9 @@ std::optional<LoadedPicture> DecoderAnswer::result() const
         loaded.wholeSize = QSize(h.wholeWidth, h.wholeHeight);
     const QByteArray profile(after + colourBytes, h.profileBytes);
     QList<QRgb> colours(h.colourCount);
-    std::memcpy(colours.data(), after, size_t(colourBytes));
+    // An empty list has no storage to copy into.
+    if (colourBytes > 0)
+        std::memcpy(colours.data(), after, size_t(colourBytes));
     if (!hasPicture) {
         munmap(at, size_t(total));
         return loaded;
