@@ -161,8 +161,7 @@ def test(xserver, built_program):
         os.remove(cups.page)
         window = program.start()
         choose_photo(xserver, window, image1, photo)
-        run = blue_run(Screen(xserver), middle, image1[0], image1[0] + BOX)
-        check(run and abs(run[1] - run[0] + 1 - BOX / 3) <= 2, f"after a restart: {run}")
+        square_width(xserver, image1, middle, BOX / 3, "after a restart")
         page = print_page(xserver, window, LEFT_PRINT, cups)
         square = square_on_page(page)
         check(abs(square[0] - cropped[0]) < 0.3 and abs(square[1] - cropped[1]) < 0.3,
