@@ -1,6 +1,6 @@
 #include "about/frmAbout.h"
-#include "app/Form1.h"
 #include "services/SystemInfoKeys.h"
+#include "support/MainWindow.h"
 #include "support/SettingsFolder.h"
 
 #include <QAction>
@@ -138,8 +138,7 @@ void TestAbout::tabOrder()
 
 void TestAbout::oneModelessWindow()
 {
-    Form1 form(m_settings->services(), m_settings->preferences(), m_settings->calibrations(),
-               m_settings->pictureFits());
+    MainWindow form(*m_settings);
     form.show();
     auto *mnuAbout = form.findChild<QAction *>(QStringLiteral("mnuAbout"));
     mnuAbout->trigger();

@@ -3,6 +3,7 @@
 #include "core/BrowserLaunch.h"
 #include "support/FakeBrowser.h"
 #include "support/FixedFolder.h"
+#include "support/MainWindow.h"
 #include "support/RecordingMessageBox.h"
 #include "support/SettingsFolder.h"
 
@@ -154,8 +155,7 @@ void TestBrowserLaunch::helpPageNamesWhatTheProgramOffers()
     QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.errorString()));
     const QString help = QString::fromUtf8(page.readAll());
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     const auto *file = form.findChild<QMenu *>(QStringLiteral("mnuFile"));
     QVERIFY(file);
     QStringList named;
@@ -215,8 +215,7 @@ void TestBrowserLaunch::everyClickOpensANewBrowser()
     QFETCH(bool, helpPage);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     for (int click = 0; click < 3; ++click)
         perform(form, action);
 
@@ -249,8 +248,7 @@ void TestBrowserLaunch::noBrowserGivesOneMessagePerClick()
 
     SettingsFolder settings;
     settings.browser.failAt = failAt;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     for (int click = 1; click <= 3; ++click) {
         perform(form, action);
         QCOMPARE(settings.messages.shown.size(), click);
@@ -279,8 +277,7 @@ void TestBrowserLaunch::keysInEveryWindow()
     QFETCH(QString, opens);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QWidget *window = &form;

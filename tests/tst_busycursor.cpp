@@ -1,6 +1,6 @@
-#include "app/Form1.h"
 #include "platform/QtMessageBox.h"
 #include "platform/QtPrinterDialog.h"
+#include "support/MainWindow.h"
 #include "support/PictureLoads.h"
 #include "support/PreviewWindow.h"
 #include "support/SettingsFolder.h"
@@ -90,12 +90,7 @@ void TestBusyCursor::pictureLoad()
         loader.result.picture = QImage(40, 30, QImage::Format_RGB32);
     else
         loader.result.error = QStringLiteral("Unsupported image format");
-    Services services = settings.services();
-    Services slow{
-        services.messages,  services.folder,          services.browser, services.registry,
-        services.processes, services.dlgCommonDialog, loader,           services.dlgPrinter,
-        services.printer};
-    Form1 form(slow, settings.preferences(), settings.calibrations(), settings.pictureFits());
+    MainWindow form(settings, loader);
     settings.fileDialog.answers << QStringLiteral("/pictures/photo.jpg");
     int cursorAtMessage = -2;
     settings.messages.whenShown = [&cursorAtMessage] {
@@ -143,8 +138,7 @@ void TestBusyCursor::print()
     QFETCH(int, messages);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     settings.dlgPrinter.confirm = confirm;
     settings.printer.failAt = failAt;
     QList<int> cursorsWhilePrinting;

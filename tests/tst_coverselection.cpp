@@ -1,4 +1,5 @@
 #include "app/Form1.h"
+#include "support/MainWindow.h"
 #include "support/SettingsFolder.h"
 
 #include <QCheckBox>
@@ -220,8 +221,7 @@ void TestCoverSelection::pick()
     SettingsFolder settings;
     if (!ini.isEmpty())
         settings.write(ini);
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     // Start from other values and the opposite states, so every value is seen to be set.
     for (const char *role : {"Width", "Height", "X", "Y"})
         form.findChild<QLineEdit *>(QStringLiteral("txt") + suffix + QLatin1String(role))
@@ -252,8 +252,7 @@ void TestCoverSelection::pick()
 void TestCoverSelection::doubleFrontTakesSlotBOutOfUseAndBackReturnsIt()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
     form.findChild<QLineEdit *>(QStringLiteral("txtRightX"))->setText(QStringLiteral("7"));
     form.findChild<QCheckBox *>(QStringLiteral("chkRamRight"))->setChecked(false);
@@ -301,8 +300,7 @@ void TestCoverSelection::noUserTwinOfTheDoubleFront()
     QLineEdit *name = settings.preferences().loaded().txtCoverTyp(2);
     QTest::keyClicks(name, QStringLiteral("Sleevit Double Front"));
     QCOMPARE(name->text(), QStringLiteral("Sleevit Double Fron"));
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
 
     pickEntry(form.findChild<QComboBox *>(QStringLiteral("cboLeft")), index);
 
@@ -330,8 +328,7 @@ void TestCoverSelection::typingIsNotAPick()
     QFETCH(int, key);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
@@ -359,8 +356,7 @@ void TestCoverSelection::unsavedEditsOfTheOpenPreferencesAreUsed()
 {
     SettingsFolder settings;
     settings.write("[Sleevit]\r\n" + userType(1, "Mini", "10", "10", "2", "3", "4", "5", 1, 0));
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     settings.preferences().show();
     frmInstallning &store = settings.preferences().loaded();
     // Typed into the open window, not saved.
@@ -380,8 +376,7 @@ void TestCoverSelection::unloadedStoreIsLoadedHiddenFromTheFile()
 {
     SettingsFolder settings;
     settings.write("[Sleevit]\r\n" + userType(2, "Mini", "10", "10", "2", "3", "4", "5", 1, 0));
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     settings.preferences().loaded().unload();
     QVERIFY(!settings.preferences().isLoaded());
     // Saved meanwhile under a new name: the list keeps the old one, the values are the new ones.
@@ -402,8 +397,7 @@ void TestCoverSelection::unloadedStoreIsLoadedHiddenFromTheFile()
 void TestCoverSelection::pickingAgainOverwritesManualEdits()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     auto *cboRight = form.findChild<QComboBox *>(QStringLiteral("cboRight"));
     pickEntry(cboRight, 2);
     auto *width = form.findChild<QLineEdit *>(QStringLiteral("txtRightWidth"));
@@ -444,8 +438,7 @@ void TestCoverSelection::wheelPicksOnlyWithTheFocus()
     QFETCH(bool, picks);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto *combo = form.findChild<QComboBox *>(list);

@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "support/MainWindow.h"
 #include "support/SettingsFolder.h"
 #include "support/TypedKeys.h"
 
@@ -117,8 +117,7 @@ void TestEntryLimits::typing()
     QFETCH(QSize, preview);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     auto *edit = form.findChild<QLineEdit *>(field);
     QVERIFY(edit);
     const QString picture = field.startsWith(QLatin1String("txtLeft")) ? QStringLiteral("Image1")
@@ -184,8 +183,7 @@ void TestEntryLimits::setByTheProgram()
     QFETCH(int, previewSide);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     auto *edit = form.findChild<QLineEdit *>(field);
     QVERIFY(edit);
     QStringList seen;
@@ -285,8 +283,7 @@ void TestEntryLimits::typingWithTheFocus()
 
     QLocale::setDefault(QLocale(locale));
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto *edit = form.findChild<QLineEdit *>(field);
@@ -331,8 +328,7 @@ void TestEntryLimits::typingWithTheFocus()
 void TestEntryLimits::untouchedFieldsStayAsTheyAre()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const QList<QLineEdit *> fields = form.findChildren<QLineEdit *>(

@@ -1,5 +1,5 @@
 #include "about/frmAbout.h"
-#include "app/Form1.h"
+#include "support/MainWindow.h"
 #include "support/SettingsFolder.h"
 
 #include <QAbstractButton>
@@ -72,8 +72,7 @@ void TestLayout::captionsFullyVisible()
 
     QLocale::setDefault(QLocale(locale));
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     frmAbout about(settings.services());
     QWidget *shown = &form;
     if (window == QLatin1String("frmInstallning"))

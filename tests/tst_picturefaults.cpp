@@ -1,6 +1,6 @@
-#include "app/Form1.h"
 #include "platform/QtPrinterService.h"
 #include "support/BrokenPictures.h"
+#include "support/MainWindow.h"
 #include "support/PictureLoads.h"
 #include "support/SettingsFolder.h"
 #include "widgets/PictureBox.h"
@@ -52,11 +52,7 @@ void TestPictureFaults::brokenPictureThroughLoadingAndPrinting()
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     QtPrinterService pdf(printer);
-    Services services = settings.services();
-    Services withPdf{services.messages, services.folder,     services.browser,
-                     services.registry, services.processes,  services.dlgCommonDialog,
-                     services.pictures, services.dlgPrinter, pdf};
-    Form1 form(withPdf, settings.preferences(), settings.calibrations(), settings.pictureFits());
+    MainWindow form(settings, pdf);
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
     auto *print = form.findChild<QPushButton *>(QStringLiteral("cmdLeftPrint"));
     QVERIFY(image1 && print);

@@ -1,10 +1,10 @@
 // Choosing and placing a slot's picture fit in the windows: the picture fit menu on the main
 // window's picture and on the previewed page, moving a filled picture in the preview by keys and
 // by dragging, and what the main window keeps in the settings file and shows in its picture box.
-#include "app/Form1.h"
 #include "app/PageView.h"
 #include "app/PrintPreviewWindow.h"
 #include "core/PictureFitStore.h"
+#include "support/MainWindow.h"
 #include "support/PictureFiles.h"
 #include "support/PictureLoads.h"
 #include "support/PreviewWindow.h"
@@ -154,8 +154,7 @@ void TestPictureFitWindows::menu()
     QFETCH(Opening, opening);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
     QWidget *target = image1;
     if (inPreview) {
@@ -235,8 +234,7 @@ void TestPictureFitWindows::finishByKeyboard()
     QFETCH(bool, inPreview);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
     QWidget *target = image1;
     if (inPreview) {
@@ -356,8 +354,7 @@ void TestPictureFitWindows::unsavedFinishIsTold()
     SettingsFolder settings;
     // A folder where the settings file belongs: nothing can be written there.
     QVERIFY(QDir(settings.programFolder()).mkdir(QStringLiteral("Sleevit.ini")));
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
     pick(openMenu(image1, Opening::RightClick), u"Crop marks"_s);
     pick(openMenu(image1, Opening::RightClick), u"Rotate right"_s);
@@ -375,8 +372,7 @@ void TestPictureFitWindows::unsavedFinishIsTold()
 void TestPictureFitWindows::mainWindowKeepsTheFit()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
     image1->setPicture(PictureFiles::photoWithSquare());
     pick(openMenu(image1, Opening::RightClick), QStringLiteral("Fill"));
@@ -422,8 +418,7 @@ void TestPictureFitWindows::newPictureCentres()
         settings.pictureFits()
             .save(CoverSlot::B, corner, keptFor.isEmpty() ? keptFor : pictures.filePath(keptFor))
             .ok);
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     auto *image2 = form.findChild<PictureBox *>(QStringLiteral("Image2"));
     QCOMPARE(image2->fit(), corner);
 
@@ -456,8 +451,7 @@ void TestPictureFitWindows::restoredAtStart()
     SettingsFolder settings;
     settings.write("[Picture fit]\nSlotA=Fit,0.5,0.5\nSlotB=Fill,0.2,0.5\n"
                    "[Finished cover]\nSlotB=Crop marks,Middle fold,Turned 270\n");
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image1"))->fit().mode, Mode::Fit);
     QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image1"))->finish(), CoverFinish());
     CoverFinish finishB;

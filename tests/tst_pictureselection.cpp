@@ -1,7 +1,7 @@
-#include "app/Form1.h"
 #include "app/PageView.h"
 #include "support/BuiltLoader.h"
 #include "support/DecoderProcesses.h"
+#include "support/MainWindow.h"
 #include "support/PictureFiles.h"
 #include "support/PictureLoads.h"
 #include "support/PreviewWindow.h"
@@ -67,14 +67,6 @@ private:
     QSemaphore m_gate;
 };
 
-// The window's services with the held loader in place of the real one.
-Services withLoader(SettingsFolder &settings, PictureLoader &loader)
-{
-    const Services s = settings.services();
-    return {s.messages,        s.folder, s.browser,    s.registry, s.processes,
-            s.dlgCommonDialog, loader,   s.dlgPrinter, s.printer};
-}
-
 // The main window with the held loader, which lets everything go before the window waits for its
 // decodings to end.
 struct HeldWindow
@@ -91,8 +83,7 @@ struct HeldWindow
 
     SettingsFolder settings;
     HeldLoader loader;
-    Form1 form{withLoader(settings, loader), settings.preferences(), settings.calibrations(),
-               settings.pictureFits()};
+    MainWindow form{settings, loader};
 };
 
 // What the box, or the preview's page, shows on the screen.
@@ -198,8 +189,7 @@ void TestPictureSelection::click()
     QFETCH(QString, reason);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     auto *target = form.findChild<PictureBox *>(box);
     auto *other = form.findChild<PictureBox *>(
         box == QLatin1String("Image1") ? QStringLiteral("Image2") : QStringLiteral("Image1"));
@@ -246,8 +236,7 @@ void TestPictureSelection::click()
 void TestPictureSelection::eachSlotGetsItsOwnChoice()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
     auto *image2 = form.findChild<PictureBox *>(QStringLiteral("Image2"));
     settings.fileDialog.answers << m_pictures.filePath(QStringLiteral("logo.gif"))
@@ -322,8 +311,7 @@ void TestPictureSelection::drop()
     QFETCH(bool, remembered);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *target = form.findChild<PictureBox *>(box);
@@ -583,8 +571,7 @@ void TestPictureSelection::decoderEndedMidDecode()
             large, PictureFiles::encoded(PictureFiles::redBlue(4000, 3000), "PNG")));
     SettingsFolder settings;
     ConfinedPictureLoader loader(QStringLiteral(SLEEVIT_DECODER), std::chrono::milliseconds(2000));
-    Form1 form{withLoader(settings, loader), settings.preferences(), settings.calibrations(),
-               settings.pictureFits()};
+    MainWindow form(settings, loader);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));

@@ -1,5 +1,5 @@
-#include "app/Form1.h"
 #include "core/UserTypesFile.h"
+#include "support/MainWindow.h"
 #include "support/SettingsFolder.h"
 #include "support/TypedKeys.h"
 #include "support/WriteTrouble.h"
@@ -827,8 +827,7 @@ void TestPreferences::preferencesCommand()
 {
     SettingsFolder settings;
     settings.write("[Sleevit]\nCoverTyp1=Mini\n");
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     auto *mnuInstallning = form.findChild<QAction *>(QStringLiteral("mnuInstallning"));
     QVERIFY(mnuInstallning);
     QCOMPARE(mnuInstallning->text(), QStringLiteral("&Preferences"));
@@ -856,8 +855,7 @@ void TestPreferences::unsavedEditIsWhatPickingGives()
 {
     SettingsFolder settings;
     settings.write("[Sleevit]\nCoverTyp1=Mini\nCoverHeight1=10\nCoverWidth1=10\n");
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     settings.preferences().show();
     retype(settings.preferences().loaded().txtCoverHeight(1), QStringLiteral("11"));
 
@@ -877,8 +875,7 @@ void TestPreferences::savedNameStaysOldInLists()
 {
     SettingsFolder settings;
     settings.write("[Sleevit]\nCoverTyp2=Old\nCoverHeight2=10\n");
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     settings.preferences().show();
     frmInstallning &window = settings.preferences().loaded();
     retype(window.txtCoverTyp(2), QStringLiteral("New"));

@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "support/MainWindow.h"
 #include "support/PictureFiles.h"
 #include "support/SettingsFolder.h"
 
@@ -83,8 +83,7 @@ void TestPrintCommands::buttons()
     QFETCH(QStringList, operations);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     QTemporaryDir pictures;
     if (!pictureA.isEmpty()) {
         const QString path = pictures.filePath(QStringLiteral("photo.png"));

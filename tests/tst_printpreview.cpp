@@ -1,7 +1,6 @@
 // The print preview against the real print: the preview painted into an image and the printed PDF
 // rendered at the same scale put every edge within a pixel of each other, with and without a
 // calibration; what it shows is what its Print button prints.
-#include "app/Form1.h"
 #include "app/PageView.h"
 #include "app/PrintPreviewWindow.h"
 #include "core/CalibrationStore.h"
@@ -10,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/QtPrinterService.h"
 #include "support/FixedPlace.h"
+#include "support/MainWindow.h"
 #include "support/PreviewWindow.h"
 #include "support/PrivateCups.h"
 #include "support/RecordingMessageBox.h"
@@ -320,8 +320,7 @@ void TestPrintPreview::unprintableMarginsShaded()
 void TestPrintPreview::printsWhatIsShown()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     // Larger than any screen: the preview shows a copy, the print gets the picture itself.
     const QImage large = solid(Qt::red, {12000, 200});
     form.findChild<PictureBox *>(QStringLiteral("Image1"))->setPicture(large);
@@ -347,8 +346,7 @@ void TestPrintPreview::printsWhatIsShown()
 void TestPrintPreview::slotAAloneWithDoubleFront()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     auto *cboLeft = form.findChild<QComboBox *>(QStringLiteral("cboLeft"));
     QVERIFY(cboLeft);
     cboLeft->setCurrentIndex(0);
@@ -374,8 +372,7 @@ void TestPrintPreview::slotAAloneWithDoubleFront()
 void TestPrintPreview::fileMenuAccessKeys()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     QMenu *file = form.menuBar()->findChild<QMenu *>(QStringLiteral("mnuFile"));
     QVERIFY(file);
     QStringList captions;
@@ -470,8 +467,7 @@ void TestPrintPreview::realSizeOnAnyScreen()
 void TestPrintPreview::followsTheMainWindow()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     PrintPreviewWindow *preview = openPreview(form);

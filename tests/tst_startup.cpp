@@ -1,4 +1,4 @@
-#include "app/Form1.h"
+#include "support/MainWindow.h"
 #include "support/SettingsFolder.h"
 
 #include <QApplication>
@@ -58,8 +58,7 @@ void TestStartup::lists()
     SettingsFolder settings;
     if (!ini.isEmpty())
         settings.write(ini);
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
 
     // Start-up leaves the store loaded and hidden.
     QVERIFY(settings.preferences().isLoaded());
@@ -98,8 +97,7 @@ void TestStartup::initialSlots()
     QFETCH(QString, y);
 
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     auto text = [&](const QString &role) {
         const auto *field = form.findChild<QLineEdit *>(QStringLiteral("txt") + suffix + role);
         return field ? field->text() : QStringLiteral("<missing>");
@@ -119,8 +117,7 @@ void TestStartup::preferencesShowsWhatStartupRead()
 {
     SettingsFolder settings;
     settings.write("[Sleevit]\nCoverTyp2=Old\nCoverHeight2=10\n");
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     frmInstallning *store = &settings.preferences().loaded();
 
     // An edit to the file after start-up is not read again when the window is shown.
@@ -135,8 +132,7 @@ void TestStartup::preferencesShowsWhatStartupRead()
 void TestStartup::windowGeometry()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     QCOMPARE(form.windowTitle(), QStringLiteral("W O R B s  Sleevit"));
     QCOMPARE(form.centralWidget()->size(), QSize(456, 519));
     QCOMPARE(form.findChild<QWidget *>(QStringLiteral("Image1"))->geometry(),
@@ -151,8 +147,7 @@ void TestStartup::windowGeometry()
 void TestStartup::tabOrder()
 {
     SettingsFolder settings;
-    Form1 form(settings.services(), settings.preferences(), settings.calibrations(),
-               settings.pictureFits());
+    MainWindow form(settings);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const QStringList designed{QStringLiteral("cboLeft"),        QStringLiteral("txtLeftWidth"),

@@ -1,6 +1,7 @@
 #pragma once
-// A temporary program folder with a Sleevit.ini written from the test's own bytes, and the store
-// of user cover types loaded from it.
+// A temporary program folder with a Sleevit.ini written from the test's own bytes, the stores read
+// from it (the user cover types through the Preferences window) and the fakes of the platform
+// services the windows are given.
 #include "core/CalibrationStore.h"
 #include "core/PictureFitStore.h"
 #include "platform/IniFile.h"
@@ -47,10 +48,13 @@ public:
     }
 
     LoadOnDemand<frmInstallning> &preferences() { return m_preferences; }
-    Services services()
+    Services services() { return services(pictures, printer); }
+    // The same with a picture loader or a printer service of the test's own in place of the
+    // folder's.
+    Services services(PictureLoader &loader, PrinterService &printerService)
     {
-        return {messages,   m_folder, browser,    registry, processes,
-                fileDialog, pictures, dlgPrinter, printer};
+        return {messages,   m_folder, browser,    registry,      processes,
+                fileDialog, loader,   dlgPrinter, printerService};
     }
     CalibrationStore &calibrations() { return m_calibrations; }
     PictureFitStore &pictureFits() { return m_pictureFits; }
