@@ -3,6 +3,7 @@
 #include "app/Form1Layout.h"
 #include "app/PictureSelection.h"
 #include "core/BrowserLaunch.h"
+#include "core/CoverFinishStore.h"
 #include "core/MakerInfo.h"
 #include "core/PictureFitStore.h"
 #include "core/PrintJob.h"
@@ -43,11 +44,13 @@ protected:
 } // namespace
 
 Form1::Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences,
-             CalibrationStore &calibrations, PictureFitStore &pictureFits)
+             CalibrationStore &calibrations, PictureFitStore &pictureFits,
+             CoverFinishStore &finishes)
     : m_services(services)
     , m_preferences(preferences)
     , m_calibrations(calibrations)
     , m_pictureFits(pictureFits)
+    , m_finishes(finishes)
     , m_coverSelection(m_catalogue, [this](int n) { return m_preferences.loaded().coverType(n); })
 {
     setObjectName(QStringLiteral("Form1"));
@@ -158,7 +161,7 @@ void Form1::Form_Load()
     for (SlotControls *slot : {&m_slotA, &m_slotB}) {
         slot->image->setKeptFit(m_pictureFits.find(slot->slot),
                                 m_pictureFits.pictureFile(slot->slot));
-        slot->image->setFinish(m_pictureFits.finishes().find(slot->slot));
+        slot->image->setFinish(m_finishes.find(slot->slot));
     }
 
     m_slotA.combo->addItems(m_catalogue.names(CoverSlot::A));
@@ -352,7 +355,7 @@ void Form1::keepFit(const SlotControls &slot, const PictureFit &fit)
 
 void Form1::keepFinish(const SlotControls &slot, const CoverFinish &finish)
 {
-    tellUnsaved(m_pictureFits.finishes().save(slot.slot, finish),
+    tellUnsaved(m_finishes.save(slot.slot, finish),
                 QStringLiteral("The finish of slot %1 (its marks, bleed, hub hole and turn)"),
                 slot.slot);
 }

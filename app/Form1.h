@@ -20,6 +20,7 @@
 #include <map>
 
 class CalibrationStore;
+class CoverFinishStore;
 class PictureFitStore;
 class frmInstallning;
 class PictureBox;
@@ -33,9 +34,10 @@ class Form1 : public QMainWindow
     Q_OBJECT
 public:
     // The settings file's stores come beside the platform services: the user cover types through
-    // the Preferences window, the printer calibrations and the slots' picture fits.
+    // the Preferences window, the printer calibrations, the slots' picture fits and their
+    // finishes.
     Form1(const Services &services, LoadOnDemand<frmInstallning> &preferences,
-          CalibrationStore &calibrations, PictureFitStore &pictureFits);
+          CalibrationStore &calibrations, PictureFitStore &pictureFits, CoverFinishStore &finishes);
     ~Form1() override;
 
     const CoverCatalogue &catalogue() const { return m_catalogue; }
@@ -106,6 +108,7 @@ private:
     LoadOnDemand<frmInstallning> &m_preferences;
     CalibrationStore &m_calibrations;
     PictureFitStore &m_pictureFits;
+    CoverFinishStore &m_finishes;
     LoadOnDemand<frmAbout> m_about{[this] {
         return new frmAbout(m_services);
     }};

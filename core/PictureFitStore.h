@@ -1,5 +1,4 @@
 #pragma once
-#include "core/CoverFinishStore.h"
 #include "core/CoverType.h"
 #include "core/PictureFit.h"
 #include "services/IniProfile.h"
@@ -11,7 +10,7 @@ class SettingsPlace;
 // then the picture file it was chosen for, which keeps it when chosen again), beside the user
 // cover types and never inside their section. Saving replaces that one section through the INI
 // service, so every other byte of the file stays as it was. The rest of what the picture's menu
-// chooses, the slot's finished cover, is kept beside it in a section of its own (finishes()).
+// chooses, the slot's finished cover, is kept beside it in a section of its own (CoverFinishStore).
 class PictureFitStore
 {
 public:
@@ -28,8 +27,6 @@ public:
     IniWriteResult save(CoverSlot slot, const PictureFit &fit,
                         const QString &pictureFile = QString());
 
-    CoverFinishStore &finishes() { return m_finishes; }
-
     static QString toIniValue(const PictureFit &fit, const QString &pictureFile = QString());
     static PictureFit fromIniValue(const QString &value);
     static QString pictureFileOf(const QString &value);
@@ -40,5 +37,4 @@ private:
 
     IniProfile &m_ini;
     const SettingsPlace &m_place;
-    CoverFinishStore m_finishes{m_ini, m_place};
 };

@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 #include "core/CalibrationStore.h"
 #include "core/CommandLine.h"
+#include "core/CoverFinishStore.h"
 #include "core/PictureFitStore.h"
 #include "core/PrinterChoiceStore.h"
 #include "platform/ConfinedPictureLoader.h"
@@ -126,7 +127,8 @@ int main(int argc, char *argv[])
                             dlgCommonDialog, pictures, dlgPrinter, printerService};
 
     PictureFitStore pictureFits(ini, settingsPlace);
-    Form1 form(services, preferences, calibrations, pictureFits);
+    CoverFinishStore finishes(ini, settingsPlace);
+    Form1 form(services, preferences, calibrations, pictureFits, finishes);
     form.show();
     // Loaded once the window is up, so a picture that fails is reported over it. A name relative
     // to the folder the program started in stays that file when the dialog moves elsewhere.

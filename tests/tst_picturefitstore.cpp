@@ -2,6 +2,7 @@
 // service, on files written by the program's Windows versions. A read-only program folder sends
 // them to the user's own copy, with the calibrations (tst_calibrationstore).
 #include "core/CalibrationStore.h"
+#include "core/CoverFinishStore.h"
 #include "core/PictureFitStore.h"
 #include "core/UserTypesFile.h"
 #include "platform/IniFile.h"
@@ -72,11 +73,12 @@ void TestPictureFitStore::sleevitKeepsItsEntries()
     IniFile ini;
     FixedPlace program(folder.programFolder());
     PictureFitStore store(ini, program);
+    CoverFinishStore finishes(ini, program);
     QVERIFY(store.save(CoverSlot::B, filled).ok);
     CoverFinish marked;
     marked.cropMarks = true;
     marked.quarterTurns = 1;
-    QVERIFY(store.finishes().save(CoverSlot::A, marked).ok);
+    QVERIFY(finishes.save(CoverSlot::A, marked).ok);
 
     frmInstallning &preferences = folder.preferences().loaded();
     preferences.txtCoverHeight(1)->setText(QStringLiteral("13"));
@@ -94,8 +96,8 @@ void TestPictureFitStore::sleevitKeepsItsEntries()
     QCOMPARE(store.find(CoverSlot::A), fitted);
     QCOMPARE(store.find(CoverSlot::B), filled);
     QCOMPARE(ini.readSection(folder.iniPath(), CoverFinishStore::section).size(), 1);
-    QCOMPARE(store.finishes().find(CoverSlot::A), marked);
-    QCOMPARE(store.finishes().find(CoverSlot::B), CoverFinish());
+    QCOMPARE(finishes.find(CoverSlot::A), marked);
+    QCOMPARE(finishes.find(CoverSlot::B), CoverFinish());
     const QByteArray saved = folder.read();
     QVERIFY2(saved.startsWith("; Sleevit settings\r\n[Other]\r\nColour=r\xe4tt\r\n"),
              saved.constData());

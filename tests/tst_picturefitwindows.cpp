@@ -215,8 +215,8 @@ void TestPictureFitWindows::menu()
     expected.bleed = true;
     expected.quarterTurns = 3;
     QCOMPARE(image1->finish(), expected);
-    QCOMPARE(settings.pictureFits().finishes().find(CoverSlot::A), expected);
-    QCOMPARE(settings.pictureFits().finishes().find(CoverSlot::B), CoverFinish());
+    QCOMPARE(settings.finishes().find(CoverSlot::A), expected);
+    QCOMPARE(settings.finishes().find(CoverSlot::B), CoverFinish());
     QCOMPARE(settings.messages.shown.size(), 0);
 }
 
@@ -260,7 +260,7 @@ void TestPictureFitWindows::finishByKeyboard()
     QVERIFY(image1->finish().cropMarks);
     choose(9, u"Rotate right"_s);
     QCOMPARE(image1->finish().quarterTurns, 1);
-    QCOMPARE(settings.pictureFits().finishes().find(CoverSlot::A), image1->finish());
+    QCOMPARE(settings.finishes().find(CoverSlot::A), image1->finish());
 }
 
 void TestPictureFitWindows::previewArrowKeys_data()

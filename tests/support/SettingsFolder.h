@@ -3,6 +3,7 @@
 // from it (the user cover types through the Preferences window) and the fakes of the platform
 // services the windows are given.
 #include "core/CalibrationStore.h"
+#include "core/CoverFinishStore.h"
 #include "core/PictureFitStore.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramOrUserFolder.h"
@@ -58,6 +59,7 @@ public:
     }
     CalibrationStore &calibrations() { return m_calibrations; }
     PictureFitStore &pictureFits() { return m_pictureFits; }
+    CoverFinishStore &finishes() { return m_finishes; }
 
     RecordingMessageBox messages;
     FakeBrowser browser;
@@ -75,5 +77,6 @@ private:
     ProgramOrUserFolder m_place;
     CalibrationStore m_calibrations{m_ini, m_place};
     PictureFitStore m_pictureFits{m_ini, m_place};
+    CoverFinishStore m_finishes{m_ini, m_place};
     LoadOnDemand<frmInstallning> m_preferences;
 };
