@@ -169,7 +169,7 @@ QString PictureSelection::take(PictureBox *box, Loading &loading)
         box->dropQuickLook();
         return whole.error;
     }
-    box->setPicture(whole.picture, loading.path, whole.fileBytes);
+    box->setPicture(whole.picture, loading.path, whole.storedJpeg);
     if (loading.offered)
         m_dialog.setFileName(loading.path);
     return QString();

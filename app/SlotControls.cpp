@@ -88,17 +88,9 @@ SlotControls SlotControls::build(const Form1Layout::SlotLayout &s, QWidget *clie
 
 SlotInputs SlotControls::inputs() const
 {
-    return {width->text(),
-            height->text(),
-            x->text(),
-            y->text(),
-            image->picture(),
-            ram->isChecked(),
-            cirkel->isChecked(),
-            image->fit(),
-            image->pictureName(),
-            image->finish(),
-            image->pictureFileBytes()};
+    return {width->text(),        height->text(),   x->text(),           y->text(),
+            image->picture(),     ram->isChecked(), cirkel->isChecked(), image->fit(),
+            image->pictureName(), image->finish(),  image->storedJpeg()};
 }
 
 SlotInputs SlotControls::shownInputs() const

@@ -84,10 +84,10 @@ std::optional<QList<SlotInputs>> frontInserts(const QStringList &picturePaths,
             return std::nullopt;
         }
         if (!keepFileBytes)
-            loaded.fileBytes.clear();
+            loaded.storedJpeg.reset();
         printSlots.append({QStringLiteral("12"), QStringLiteral("12"), QStringLiteral("4"),
                            slotY[slot], loaded.picture, true, false, PictureFit{},
-                           QStringLiteral("photo"), CoverFinish{}, loaded.fileBytes});
+                           QStringLiteral("photo"), CoverFinish{}, loaded.storedJpeg});
     }
     return printSlots;
 }

@@ -84,6 +84,23 @@ QImage CoverFinish::turned(const QImage &picture) const
     return turnedPicture;
 }
 
+StoredJpeg CoverFinish::turned(StoredJpeg jpeg) const
+{
+    QTransform turn;
+    for (int i = 0; i < quarterTurns % 4; ++i)
+        turn *= StoredJpeg::mapOf(QImageIOHandler::TransformationRotate90);
+    const QTransform wanted = StoredJpeg::mapOf(jpeg.orientation) * turn;
+    // The eight orientations are every way a rectangle can be turned and mirrored: one is it.
+    for (int flags = 0; flags < 8; ++flags) {
+        const auto orientation = QImageIOHandler::Transformations(flags);
+        if (StoredJpeg::mapOf(orientation) == wanted) {
+            jpeg.orientation = orientation;
+            break;
+        }
+    }
+    return jpeg;
+}
+
 QSizeF CoverFinish::turnedSize(const QSizeF &size) const
 {
     return quarterTurns % 2 == 0 ? size : size.transposed();

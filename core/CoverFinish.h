@@ -4,6 +4,7 @@
 // spine folds or of a booklet's middle fold, a disc label's hub hole, and the picture turned by
 // quarter turns. All of it is off, and the picture unturned, until the user chooses it.
 #include "core/Length.h"
+#include "services/StoredJpeg.h"
 
 #include <QImage>
 #include <QString>
@@ -46,6 +47,9 @@ struct CoverFinish
     void turnLeft() { quarterTurns = (quarterTurns + 3) % 4; }
     // The picture as it is laid on the cover: turned by the quarter turns, its own marks kept.
     QImage turned(const QImage &picture) const;
+    // A stored JPEG as it is laid on the cover: its orientation followed by the quarter turns, so
+    // that a printer turns its own data as turned() turns the picture.
+    StoredJpeg turned(StoredJpeg jpeg) const;
     // A size of the picture, as it lies turned.
     QSizeF turnedSize(const QSizeF &size) const;
 

@@ -11,9 +11,9 @@ bool PageRecorder::setDrawingSetting(int value)
     return true;
 }
 
-// A recorded page is painted from the decoded pixels: the file's bytes play no part.
-bool PageRecorder::drawPicture(const QImage &picture, const QByteArray &, float x, float y,
-                               double width, double height)
+// A recorded page is painted from the decoded pixels: the file's own data plays no part.
+bool PageRecorder::drawPicture(const QImage &picture, const std::optional<StoredJpeg> &, float x,
+                               float y, double width, double height)
 {
     if (picture.isNull())
         return noPicture();
@@ -21,8 +21,9 @@ bool PageRecorder::drawPicture(const QImage &picture, const QByteArray &, float 
     return true;
 }
 
-bool PageRecorder::drawPicturePart(const QImage &picture, const QByteArray &, float x, float y,
-                                   double width, double height, const QRectF &source)
+bool PageRecorder::drawPicturePart(const QImage &picture, const std::optional<StoredJpeg> &,
+                                   float x, float y, double width, double height,
+                                   const QRectF &source)
 {
     if (picture.isNull())
         return noPicture();

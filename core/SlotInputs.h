@@ -1,16 +1,18 @@
 #pragma once
 #include "core/CoverFinish.h"
 #include "core/PictureFit.h"
+#include "services/StoredJpeg.h"
 
-#include <QByteArray>
 #include <QImage>
 #include <QString>
+
+#include <optional>
 
 // What one print slot holds at the moment a print command runs: the four centimetre fields as
 // typed, the slot's full-resolution picture, its frame and circle boxes, how its picture fills it,
 // the picture's file name, without its folder, empty for the built-in placeholder picture, and
-// what makes it a finished cover, and the bytes of the picture's file as they were read when the
-// picture loaded (empty for the placeholder).
+// what makes it a finished cover, and the picture's file as it was read when the picture loaded,
+// when it is a JPEG that can print as its own data (none for the placeholder and other pictures).
 struct SlotInputs
 {
     QString width;
@@ -23,5 +25,5 @@ struct SlotInputs
     PictureFit fit = {};
     QString pictureName{};
     CoverFinish finish{};
-    QByteArray pictureFileBytes{};
+    std::optional<StoredJpeg> storedJpeg{};
 };

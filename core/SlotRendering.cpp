@@ -213,17 +213,16 @@ bool slot_draw(const SlotInputs &slot, const SlotGeometry &g, PrinterService &pr
     // A picture drawn whole (stretched, or filling a slot of its own proportions) goes as it
     // always did; a filled or fitted one as the part of it, or beyond it, that its fit puts over
     // the slot.
-    // The file's own data stands for the picture only as it lies in the file: a turned picture
-    // goes as the turned pixels.
-    const QByteArray fileBytes =
-        slot.finish.quarterTurns == 0 ? slot.pictureFileBytes : QByteArray();
+    // A JPEG's own data is turned as its pixels are, by the page's transform.
+    std::optional<StoredJpeg> jpeg;
+    if (slot.storedJpeg)
+        jpeg = slot.finish.turned(*slot.storedJpeg);
     const QRectF source = slot.fit.sourceRect(at.size(), picture.size());
-    const bool drawn =
-        source == QRectF(picture.rect())
-            ? printer.drawPicture(picture, fileBytes, float(at.x()), float(at.y()), at.width(),
-                                  at.height())
-            : printer.drawPicturePart(picture, fileBytes, float(at.x()), float(at.y()), at.width(),
-                                      at.height(), source);
+    const bool drawn = source == QRectF(picture.rect())
+                           ? printer.drawPicture(picture, jpeg, float(at.x()), float(at.y()),
+                                                 at.width(), at.height())
+                           : printer.drawPicturePart(picture, jpeg, float(at.x()), float(at.y()),
+                                                     at.width(), at.height(), source);
     if (!drawn)
         return false;
     const Length outset = SlotGeometry::frameOutset;

@@ -60,6 +60,26 @@ SharedPixels &sharedPixels()
     static SharedPixels pixels;
     return pixels;
 }
+
+// Facts of a stored JPEG come only with a picture, and make sense together: a JPEG a PDF can
+// carry, whose stored size, turned by its orientation, is the whole picture's.
+bool jpegFactsHold(const DecoderAnswer::Header &h)
+{
+    if (h.jpegComponents == 0)
+        return h.jpegWidth == 0 && h.jpegHeight == 0 && h.jpegInverted == 0 &&
+               h.jpegOrientation == 0 && h.jpegProfileBytes == 0;
+    constexpr qint32 maxJpegSide = 65535;
+    const bool turned = h.jpegOrientation & QImageIOHandler::TransformationRotate90;
+    return h.width > 0 &&
+           (h.jpegComponents == 1 || h.jpegComponents == 3 || h.jpegComponents == 4) &&
+           h.jpegWidth > 0 && h.jpegWidth <= maxJpegSide && h.jpegHeight > 0 &&
+           h.jpegHeight <= maxJpegSide && (h.jpegInverted == 0 || h.jpegInverted == 1) &&
+           !(h.jpegInverted && h.jpegComponents != 4) && h.jpegOrientation >= 0 &&
+           h.jpegOrientation <= 7 && h.jpegProfileBytes >= 0 &&
+           h.jpegProfileBytes <= maxProfileBytes &&
+           h.wholeWidth == (turned ? h.jpegHeight : h.jpegWidth) &&
+           h.wholeHeight == (turned ? h.jpegWidth : h.jpegHeight);
+}
 } // namespace
 
 DecoderAnswer::~DecoderAnswer()
@@ -117,6 +137,19 @@ bool DecoderAnswer::send(int socket, const LoadedPicture &decoded)
         header.wholeHeight = decoded.wholeSize.height();
     }
     header.profileBytes = profile.size() <= maxProfileBytes ? profile.size() : 0;
+    QByteArray jpegProfile;
+    // A JPEG whose profile is too large to hand over prints from its pixels.
+    if (!picture.isNull() && decoded.storedJpeg &&
+        decoded.storedJpeg->iccProfile.size() <= maxProfileBytes) {
+        const StoredJpeg &jpeg = *decoded.storedJpeg;
+        header.jpegWidth = jpeg.width;
+        header.jpegHeight = jpeg.height;
+        header.jpegComponents = jpeg.components;
+        header.jpegInverted = jpeg.inverted;
+        header.jpegOrientation = int(jpeg.orientation);
+        jpegProfile = jpeg.iccProfile;
+    }
+    header.jpegProfileBytes = jpegProfile.size();
     header.errorBytes = error.size();
 
     // A picture decoded where allocate() put it is already in its memory file.
@@ -132,6 +165,7 @@ bool DecoderAnswer::send(int socket, const LoadedPicture &decoded)
         (inPlace || writeAll(memory, picture.constBits(), picture.sizeInBytes())) &&
         writeAll(memory, colours.constData(), qint64(colours.size()) * qint64(sizeof(QRgb))) &&
         writeAll(memory, profile.constData(), header.profileBytes) &&
+        writeAll(memory, jpegProfile.constData(), jpegProfile.size()) &&
         writeAll(memory, error.constData(), error.size());
     if (!written) {
         close(memory);
@@ -212,10 +246,11 @@ std::optional<LoadedPicture> DecoderAnswer::result() const
     }
     if (h.colourCount < 0 || h.colourCount > maxColours || h.profileBytes < 0 ||
         h.profileBytes > maxProfileBytes || h.errorBytes < 0 || h.errorBytes > maxErrorBytes ||
-        h.wholeWidth < 0 || h.wholeHeight < 0)
+        h.wholeWidth < 0 || h.wholeHeight < 0 || !jpegFactsHold(h))
         return std::nullopt;
     const qint64 colourBytes = qint64(h.colourCount) * qint64(sizeof(QRgb));
-    const qint64 total = pixelBytes + colourBytes + h.profileBytes + h.errorBytes;
+    const qint64 total =
+        pixelBytes + colourBytes + h.profileBytes + h.jpegProfileBytes + h.errorBytes;
     if (total > status.st_size)
         return std::nullopt;
     // Either a picture or the reason there is none.
@@ -229,10 +264,21 @@ std::optional<LoadedPicture> DecoderAnswer::result() const
     auto *const bytes = static_cast<uchar *>(at);
     const char *const after = reinterpret_cast<const char *>(bytes + pixelBytes);
     LoadedPicture loaded;
-    loaded.error = QString::fromUtf8(after + colourBytes + h.profileBytes, h.errorBytes);
+    loaded.error =
+        QString::fromUtf8(after + colourBytes + h.profileBytes + h.jpegProfileBytes, h.errorBytes);
     if (h.wholeWidth > 0 && h.wholeHeight > 0)
         loaded.wholeSize = QSize(h.wholeWidth, h.wholeHeight);
     const QByteArray profile(after + colourBytes, h.profileBytes);
+    if (h.jpegComponents > 0) {
+        StoredJpeg jpeg;
+        jpeg.width = h.jpegWidth;
+        jpeg.height = h.jpegHeight;
+        jpeg.components = h.jpegComponents;
+        jpeg.inverted = h.jpegInverted != 0;
+        jpeg.iccProfile = QByteArray(after + colourBytes + h.profileBytes, h.jpegProfileBytes);
+        jpeg.orientation = QImageIOHandler::Transformations(h.jpegOrientation);
+        loaded.storedJpeg = jpeg;
+    }
     QList<QRgb> colours(h.colourCount);
     // An empty list has no storage to copy into.
     if (colourBytes > 0)

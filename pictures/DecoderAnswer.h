@@ -4,9 +4,10 @@
 #include <optional>
 
 // How the decoder process hands its result to the program: one message on a socket with a
-// memory file attached, which holds the pixels, the colour table, the colour profile and the
-// reason of a failure. The program maps the pixels as they are, without a copy. The decoder may be
-// the one a crafted file took over: every size in the message is checked before it is used.
+// memory file attached, which holds the pixels, the colour table, the colour profile, the stored
+// JPEG's own profile and the reason of a failure. The program maps the pixels as they are, without
+// a copy. The decoder may be the one a crafted file took over: every size in the message is checked
+// before it is used.
 class DecoderAnswer
 {
 public:
@@ -42,7 +43,14 @@ public:
         qint32 wholeWidth = 0;
         qint32 wholeHeight = 0;
         qint32 lossless = 0;
+        // The JPEG as it is stored, when a PDF can carry it: 0 components when not.
+        qint32 jpegWidth = 0;
+        qint32 jpegHeight = 0;
+        qint32 jpegComponents = 0;
+        qint32 jpegInverted = 0;
+        qint32 jpegOrientation = 0;
         qint64 profileBytes = 0;
+        qint64 jpegProfileBytes = 0;
         qint64 errorBytes = 0;
     };
 

@@ -77,6 +77,10 @@ Header readHeader(const QByteArray &file)
     jpeg_save_markers(&info, JPEG_APP0 + 2, 0xffff);
     jpeg_read_header(&info, TRUE);
     header.components = info.num_components;
+    header.width = int(info.image_width);
+    header.height = int(info.image_height);
+    header.inverted = info.num_components == 4 && info.saw_Adobe_marker;
+    header.carriable = info.data_precision == 8 && !info.arith_code;
     JOCTET *profile = nullptr;
     unsigned int length = 0;
     if (jpeg_read_icc_profile(&info, &profile, &length)) {
@@ -85,6 +89,23 @@ Header readHeader(const QByteArray &file)
     }
     jpeg_destroy_decompress(&info);
     return header;
+}
+
+std::optional<StoredJpeg> storedAsIs(const Header &header,
+                                     QImageIOHandler::Transformations orientation)
+{
+    const int components = header.components;
+    if (!header.carriable || (components != 1 && components != 3 && components != 4))
+        return std::nullopt;
+    StoredJpeg stored;
+    stored.width = header.width;
+    stored.height = header.height;
+    stored.components = components;
+    stored.inverted = header.inverted;
+    if (SrgbConversion::profileFits(header.iccProfile, components))
+        stored.iccProfile = header.iccProfile;
+    stored.orientation = orientation;
+    return stored;
 }
 
 LoadedPicture decodeCmyk(const QByteArray &file, const QByteArray &iccProfile,

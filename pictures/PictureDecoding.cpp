@@ -80,14 +80,21 @@ LoadedPicture readWithQt(QBuffer &file, const JpegFile::Header &jpeg, const QSiz
     if (qint64(stored.width()) * stored.height() > maxPixels)
         return LoadedPicture::failed(
             JpegFile::tooLarge(stored.width(), stored.height(), maxPixels));
-    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const QImageIOHandler::Transformations orientation = reader.transformation();
+    const bool turned = orientation.testFlag(QImageIOHandler::TransformationRotate90);
+    // A JPEG that a PDF carries as it is prints as its own data, from these facts.
+    const std::optional<StoredJpeg> facts = JpegFile::storedAsIs(jpeg, orientation);
+    auto withFacts = [&facts](LoadedPicture loaded) {
+        if (!loaded.picture.isNull())
+            loaded.storedJpeg = facts;
+        return loaded;
+    };
     if (jpeg.components == 4) {
         // Qt mixes CMYK inks without their profile; only libjpeg gives the inks themselves.
-        const QImageIOHandler::Transformations orientation = reader.transformation();
         if (!file.seek(0))
             return LoadedPicture::failed(file.errorString());
-        return fitted(JpegFile::decodeCmyk(file.data(), jpeg.iccProfile, orientation, maxPixels),
-                      bound);
+        return withFacts(fitted(
+            JpegFile::decodeCmyk(file.data(), jpeg.iccProfile, orientation, maxPixels), bound));
     }
     // Qt's JPEG reader decodes straight to a fraction of the size; the others are scaled
     // afterwards, in full colour: some readers scale a picture of one bit a pixel to black and
@@ -119,8 +126,8 @@ LoadedPicture readWithQt(QBuffer &file, const JpegFile::Header &jpeg, const QSiz
     if (isLossless(format, file.data()))
         LosslessPicture::mark(picture);
     if (!scaledByDecoder)
-        return fitted({picture, QString(), QByteArray(), QSize()}, bound);
-    return {picture, QString(), QByteArray(), turned ? stored.transposed() : stored};
+        return withFacts(fitted({picture, QString(), QByteArray(), QSize()}, bound));
+    return withFacts({picture, QString(), QByteArray(), turned ? stored.transposed() : stored});
 }
 } // namespace
 

@@ -121,6 +121,17 @@ QImage fromProfile(const QImage &picture, const QByteArray &iccProfile)
     return out;
 }
 
+bool profileFits(const QByteArray &iccProfile, int components)
+{
+    const Profile profile = opened(iccProfile);
+    if (!profile)
+        return false;
+    const cmsColorSpaceSignature space = cmsGetColorSpace(profile.get());
+    return (components == 1 && space == cmsSigGrayData) ||
+           (components == 3 && space == cmsSigRgbData) ||
+           (components == 4 && space == cmsSigCmykData);
+}
+
 QImage fromCmyk(const uchar *samples, int width, int height, qsizetype bytesPerLine, bool inverted,
                 const QByteArray &iccProfile)
 {

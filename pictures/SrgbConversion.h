@@ -10,6 +10,10 @@ namespace SrgbConversion {
 // An RGB or grey picture with the ICC profile its file carries. Grey pictures stay grey.
 QImage fromProfile(const QImage &picture, const QByteArray &iccProfile);
 
+// Whether littleCMS reads the profile and it fits pictures of that many colour components: grey,
+// RGB or CMYK. A profile that does not is ignored, here and on the printed page.
+bool profileFits(const QByteArray &iccProfile, int components);
+
 // CMYK samples, four bytes a pixel, with the ICC profile of their file; inverted as Adobe software
 // writes them (0 is full ink). Without a usable profile the inks are mixed plainly.
 QImage fromCmyk(const uchar *samples, int width, int height, qsizetype bytesPerLine, bool inverted,

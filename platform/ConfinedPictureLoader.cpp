@@ -107,6 +107,16 @@ int endHelper(pid_t helper)
     }
     return status;
 }
+
+// The picture decoded from fileBytes, with those bytes: the ones the whole picture is decoded from
+// after a quick look, and those a JPEG prints as, so that its facts belong to the bytes printed.
+LoadedPicture withBytes(LoadedPicture decoded, const QByteArray &fileBytes)
+{
+    decoded.fileBytes = fileBytes;
+    if (decoded.storedJpeg)
+        decoded.storedJpeg->fileBytes = fileBytes;
+    return decoded;
+}
 } // namespace
 
 ConfinedPictureLoader::ConfinedPictureLoader(QString decoder, std::chrono::milliseconds timeLimit)
@@ -129,16 +139,12 @@ LoadedPicture ConfinedPictureLoader::loadForScreen(const QString &path, const QS
     const LoadedPicture file = readFile(path);
     if (!file.error.isEmpty())
         return file;
-    LoadedPicture decoded = decodeApart(file.fileBytes, bound);
-    decoded.fileBytes = file.fileBytes;
-    return decoded;
+    return withBytes(decodeApart(file.fileBytes, bound), file.fileBytes);
 }
 
 LoadedPicture ConfinedPictureLoader::loadWhole(const QByteArray &fileBytes)
 {
-    LoadedPicture decoded = decodeApart(fileBytes, QSize());
-    decoded.fileBytes = fileBytes;
-    return decoded;
+    return withBytes(decodeApart(fileBytes, QSize()), fileBytes);
 }
 
 QStringList ConfinedPictureLoader::suffixes() const

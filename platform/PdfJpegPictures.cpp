@@ -1,17 +1,12 @@
 #include "platform/PdfJpegPictures.h"
 
-#include <QBuffer>
 #include <QIODevice>
-#include <QImageReader>
+#include <QTransform>
 
-#include <csetjmp>
-#include <cstdio>
 #include <memory>
-#include <optional>
 #include <set>
+#include <utility>
 
-#include <jpeglib.h>
-#include <lcms2.h>
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
@@ -46,108 +41,15 @@ std::string samplesOf(const QImage &standIn)
     return samples;
 }
 
-// libjpeg reports a fatal error by calling error_exit, which must not return.
-struct HeaderReading
-{
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr errors{};
-    std::jmp_buf failed{};
-};
-
-void failReading(j_common_ptr info)
-{
-    std::longjmp(static_cast<HeaderReading *>(info->client_data)->failed, 1);
-}
-
-void ignoreMessage(j_common_ptr, int) {}
-
-struct Header
-{
-    int width = 0;
-    int height = 0;
-    int components = 0;
-    bool inverted = false;
-    QByteArray iccProfile;
-};
-
-// What libjpeg reads before the first scan; empty for data that is no JPEG or one that a PDF's
-// DCTDecode does not take (12-bit samples, arithmetic coding, other numbers of components).
-std::optional<Header> readHeader(const QByteArray &fileBytes)
-{
-    // On the heap: after a longjmp only memory, not the locals, is sure to hold its values.
-    const auto reading = std::make_unique<HeaderReading>();
-    jpeg_decompress_struct &info = reading->info;
-    info.err = jpeg_std_error(&reading->errors);
-    reading->errors.error_exit = failReading;
-    reading->errors.emit_message = ignoreMessage;
-    info.client_data = reading.get();
-    if (setjmp(reading->failed)) {
-        jpeg_destroy_decompress(&info);
-        return std::nullopt;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(fileBytes.constData()),
-                 static_cast<unsigned long>(fileBytes.size()));
-    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xffff);
-    jpeg_read_header(&info, TRUE);
-    std::optional<Header> header;
-    const int components = info.num_components;
-    if (info.data_precision == 8 && !info.arith_code &&
-        (components == 1 || components == 3 || components == 4)) {
-        header = Header{int(info.image_width), int(info.image_height), components,
-                        components == 4 && info.saw_Adobe_marker, QByteArray()};
-        JOCTET *profile = nullptr;
-        unsigned int length = 0;
-        if (jpeg_read_icc_profile(&info, &profile, &length)) {
-            header->iccProfile = QByteArray(reinterpret_cast<const char *>(profile), length);
-            free(profile);
-        }
-    }
-    jpeg_destroy_decompress(&info);
-    return header;
-}
-
-// Whether a PDF reader can take the profile for pictures of these components: the loader takes a
-// picture whose profile littleCMS cannot read as plain sRGB, and so does the PDF.
-bool fits(const QByteArray &iccProfile, int components)
-{
-    if (iccProfile.isEmpty())
-        return false;
-    const cmsHPROFILE profile =
-        cmsOpenProfileFromMem(iccProfile.constData(), cmsUInt32Number(iccProfile.size()));
-    if (!profile)
-        return false;
-    const cmsColorSpaceSignature space = cmsGetColorSpace(profile);
-    cmsCloseProfile(profile);
-    return (components == 1 && space == cmsSigGrayData) ||
-           (components == 3 && space == cmsSigRgbData) ||
-           (components == 4 && space == cmsSigCmykData);
-}
-
-// The Exif orientation's turn as the loader applies it (mirrored, then turned a quarter
-// clockwise), from the stored picture's unit square to the upright picture's, both in PDF's
-// space, which runs upwards.
-QTransform uprightTurn(QImageIOHandler::Transformations orientation)
+// From the stored picture's unit square to the drawn picture's, both in PDF's space, which runs
+// upwards.
+QTransform drawnTurn(QImageIOHandler::Transformations orientation)
 {
     const QTransform upwards(1, 0, 0, -1, 0, 1);
-    QTransform downwards;
-    if (orientation.testFlag(QImageIOHandler::TransformationMirror))
-        downwards *= QTransform(-1, 0, 0, 1, 1, 0);
-    if (orientation.testFlag(QImageIOHandler::TransformationFlip))
-        downwards *= QTransform(1, 0, 0, -1, 0, 1);
-    if (orientation.testFlag(QImageIOHandler::TransformationRotate90))
-        downwards *= QTransform(0, 1, -1, 0, 1, 0);
-    return upwards * downwards * upwards;
-}
-
-QImageIOHandler::Transformations orientationOf(const QByteArray &fileBytes)
-{
-    QBuffer buffer;
-    buffer.setData(fileBytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
-    reader.setAutoTransform(true);
-    return reader.transformation();
+    const QTransform aboutCentre = QTransform::fromTranslate(-0.5, -0.5) *
+                                   StoredJpeg::mapOf(orientation) *
+                                   QTransform::fromTranslate(0.5, 0.5);
+    return upwards * aboutCentre * upwards;
 }
 
 // qpdf writes the amended PDF straight into the output.
@@ -179,43 +81,18 @@ QPDFObjectHandle integer(int value)
 {
     return QPDFObjectHandle::newInteger(value);
 }
-} // namespace
 
-QImage PdfJpegPictures::standInFor(const QImage &picture, const QByteArray &fileBytes)
-{
-    // A built-in picture has no file.
-    if (fileBytes.isEmpty())
-        return {};
-    for (const Jpeg &jpeg : std::as_const(m_jpegs)) {
-        if (jpeg.fileBytes == fileBytes)
-            return jpeg.standIn;
-    }
-    const std::optional<Header> header = readHeader(fileBytes);
-    if (!header)
-        return {};
-    const QImageIOHandler::Transformations orientation = orientationOf(fileBytes);
-    const QSize stored(header->width, header->height);
-    const QSize upright = orientation.testFlag(QImageIOHandler::TransformationRotate90)
-                              ? stored.transposed()
-                              : stored;
-    // Not the picture that was loaded from these bytes: its pixels print.
-    if (upright != picture.size())
-        return {};
-    Jpeg jpeg{fileBytes,
-              makeStandIn(m_jpegs.size()),
-              header->width,
-              header->height,
-              header->components,
-              header->inverted,
-              fits(header->iccProfile, header->components) ? header->iccProfile : QByteArray(),
-              uprightTurn(orientation)};
-    m_jpegs.append(jpeg);
-    return jpeg.standIn;
-}
+// The image objects written so far, by the data they hold.
+using Images = QList<std::pair<QByteArray, QPDFObjectHandle>>;
 
 // The photo's data as it is, in its own colours: the profile it carries, or the device's colours.
-QPDFObjectHandle PdfJpegPictures::imageOf(QPDF &document, const Jpeg &jpeg)
+// Once in the PDF, however often and however turned it is drawn.
+QPDFObjectHandle imageOf(QPDF &document, const StoredJpeg &jpeg, Images &images)
 {
+    for (const auto &[fileBytes, image] : std::as_const(images)) {
+        if (fileBytes == jpeg.fileBytes)
+            return image;
+    }
     // Kept by m_jpegs until the PDF is written: no copy.
     const auto data = std::make_shared<Buffer>(
         reinterpret_cast<unsigned char *>(const_cast<char *>(jpeg.fileBytes.constData())),
@@ -248,13 +125,14 @@ QPDFObjectHandle PdfJpegPictures::imageOf(QPDF &document, const Jpeg &jpeg)
     }
     image.replaceDict(dict);
     image.replaceStreamData(data, name("/DCTDecode"), QPDFObjectHandle::newNull());
+    images.append({jpeg.fileBytes, image});
     return image;
 }
 
-// The photo as stored, turned upright within the unit square where its stand-in was drawn.
-QPDFObjectHandle PdfJpegPictures::placedOf(QPDF &document, const Jpeg &jpeg)
+// The photo as stored, turned as it is drawn within the unit square where its stand-in was drawn.
+QPDFObjectHandle placedOf(QPDF &document, const StoredJpeg &jpeg, Images &images)
 {
-    const QTransform &t = jpeg.upright;
+    const QTransform t = drawnTurn(jpeg.orientation);
     QPDFObjectHandle placed =
         document.newStream(QStringLiteral("q %1 %2 %3 %4 %5 %6 cm /Photo Do Q")
                                .arg(qRound(t.m11()))
@@ -270,11 +148,25 @@ QPDFObjectHandle PdfJpegPictures::placedOf(QPDF &document, const Jpeg &jpeg)
     dict.replaceKey("/BBox",
                     QPDFObjectHandle::newArray({integer(0), integer(0), integer(1), integer(1)}));
     QPDFObjectHandle photo = QPDFObjectHandle::newDictionary();
-    photo.replaceKey("/Photo", imageOf(document, jpeg));
+    photo.replaceKey("/Photo", imageOf(document, jpeg, images));
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     resources.replaceKey("/XObject", photo);
     dict.replaceKey("/Resources", resources);
     return placed;
+}
+} // namespace
+
+QImage PdfJpegPictures::standInFor(const QImage &picture, const std::optional<StoredJpeg> &jpeg)
+{
+    // Not the picture that was decoded from the JPEG, as it is drawn: its pixels print.
+    if (!jpeg || jpeg->fileBytes.isEmpty() || jpeg->drawnSize() != picture.size())
+        return {};
+    for (const Jpeg &known : std::as_const(m_jpegs)) {
+        if (known.stored == *jpeg)
+            return known.standIn;
+    }
+    m_jpegs.append({*jpeg, makeStandIn(m_jpegs.size())});
+    return m_jpegs.constLast().standIn;
 }
 
 const PdfJpegPictures::Jpeg *PdfJpegPictures::standingInAt(QPDFObjectHandle object) const
@@ -299,13 +191,14 @@ bool PdfJpegPictures::amend(const QByteArray &pdf, QIODevice &out, QString *erro
         document.setSuppressWarnings(true);
         document.processMemoryFile("page", pdf.constData(), size_t(pdf.size()));
         std::set<const Jpeg *> placed;
+        Images images;
         for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(document).getAllPages()) {
             QPDFObjectHandle xObjects = page.getAttribute("/Resources", false).getKey("/XObject");
             if (!xObjects.isDictionary())
                 continue;
             for (const std::string &key : xObjects.getKeys()) {
                 if (const Jpeg *jpeg = standingInAt(xObjects.getKey(key))) {
-                    xObjects.replaceKey(key, placedOf(document, *jpeg));
+                    xObjects.replaceKey(key, placedOf(document, jpeg->stored, images));
                     placed.insert(jpeg);
                 }
             }

@@ -27,21 +27,22 @@ bool QtPrinterService::setDrawingSetting(int value)
     return m_page.setDrawingSetting(value);
 }
 
-bool QtPrinterService::drawPicture(const QImage &picture, const QByteArray &fileBytes, float x,
-                                   float y, double width, double height)
+bool QtPrinterService::drawPicture(const QImage &picture, const std::optional<StoredJpeg> &jpeg,
+                                   float x, float y, double width, double height)
 {
-    if (const QImage standIn = m_jpegs.standInFor(picture, fileBytes); !standIn.isNull())
+    if (const QImage standIn = m_jpegs.standInFor(picture, jpeg); !standIn.isNull())
         return m_page.drawStandIn(standIn, picture.size(), x, y, width, height,
                                   QRectF(picture.rect()));
-    return m_page.drawPicture(picture, fileBytes, x, y, width, height);
+    return m_page.drawPicture(picture, jpeg, x, y, width, height);
 }
 
-bool QtPrinterService::drawPicturePart(const QImage &picture, const QByteArray &fileBytes, float x,
-                                       float y, double width, double height, const QRectF &source)
+bool QtPrinterService::drawPicturePart(const QImage &picture, const std::optional<StoredJpeg> &jpeg,
+                                       float x, float y, double width, double height,
+                                       const QRectF &source)
 {
-    if (const QImage standIn = m_jpegs.standInFor(picture, fileBytes); !standIn.isNull())
+    if (const QImage standIn = m_jpegs.standInFor(picture, jpeg); !standIn.isNull())
         return m_page.drawStandIn(standIn, picture.size(), x, y, width, height, source);
-    return m_page.drawPicturePart(picture, fileBytes, x, y, width, height, source);
+    return m_page.drawPicturePart(picture, jpeg, x, y, width, height, source);
 }
 
 bool QtPrinterService::drawBox(float x1, float y1, float x2, float y2, int colour)

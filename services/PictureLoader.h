@@ -1,9 +1,13 @@
 #pragma once
+#include "services/StoredJpeg.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Loads pictures: JPEG, GIF and BMP, and every other format the platform reads. A picture that
 // cannot be read, or that the file holds only in part, comes back null, with the reason. Every
@@ -18,6 +22,9 @@ struct LoadedPicture
     QByteArray fileBytes{};
     // The whole picture's size in pixels, upright; a quick look is smaller.
     QSize wholeSize{};
+    // The file of fileBytes as a JPEG stores it, when a PDF can carry it as it is: it prints as
+    // its own data. None for any other picture, which prints from its pixels.
+    std::optional<StoredJpeg> storedJpeg{};
 
     // A picture that did not load, and why.
     static LoadedPicture failed(const QString &reason)

@@ -1,9 +1,12 @@
 #pragma once
-#include <QByteArray>
+#include "services/StoredJpeg.h"
+
 #include <QImage>
 #include <QPageLayout>
 #include <QString>
 #include <QTransform>
+
+#include <optional>
 
 // The page a print command draws on. Coordinates are twips from the paper's top-left corner.
 // The first drawing begins the document; endDocument() prints the one page. An operation that
@@ -14,16 +17,18 @@ public:
     virtual ~PrinterService() = default;
     // The coordinate unit of the drawings that follow; 1 is twips, the only unit there is.
     virtual bool setDrawingSetting(int value) = 0;
-    // The whole picture scaled to fill the rectangle, its aspect ratio not kept, opaque. fileBytes
-    // is the file the picture was loaded from, as it was read (empty for a built-in picture): a
-    // printer may put the file's own data on the page in place of the decoded pixels.
-    virtual bool drawPicture(const QImage &picture, const QByteArray &fileBytes, float x, float y,
-                             double width, double height) = 0;
+    // The whole picture scaled to fill the rectangle, its aspect ratio not kept, opaque. jpeg is
+    // the JPEG file the picture was decoded from, turned as the picture is (none for a built-in
+    // picture and other formats): a printer may put its own data on the page in place of the
+    // decoded pixels.
+    virtual bool drawPicture(const QImage &picture, const std::optional<StoredJpeg> &jpeg, float x,
+                             float y, double width, double height) = 0;
     // The part source (in the picture's pixels) of the picture, scaled to fill the rectangle,
     // opaque. Where source reaches beyond the picture the rectangle is white; nothing is drawn
     // outside the rectangle.
-    virtual bool drawPicturePart(const QImage &picture, const QByteArray &fileBytes, float x,
-                                 float y, double width, double height, const QRectF &source) = 0;
+    virtual bool drawPicturePart(const QImage &picture, const std::optional<StoredJpeg> &jpeg,
+                                 float x, float y, double width, double height,
+                                 const QRectF &source) = 0;
     // An unfilled rectangle outline between two opposite corners; colour is 0xRRGGBB.
     virtual bool drawBox(float x1, float y1, float x2, float y2, int colour) = 0;
     // A full, unfilled circle outline in black.

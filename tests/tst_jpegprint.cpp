@@ -10,6 +10,7 @@
 #include "platform/QtPrinterService.h"
 #include "support/BuiltLoader.h"
 #include "support/FixedPlace.h"
+#include "support/JpegWriting.h"
 #include "support/PdfImages.h"
 #include "support/PictureFiles.h"
 #include "support/PrivateCups.h"
@@ -24,23 +25,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <jpeglib.h>
-
 namespace {
 const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
 constexpr int renderDpi = 100;
 
 enum class Route { Pdf, Cups };
-
-// How a test photo is stored.
-struct JpegKind
-{
-    J_COLOR_SPACE stored = JCS_YCbCr;
-    int horizontalSampling = 2; // of the first component; 1 1 is 4:4:4
-    int verticalSampling = 2;
-    bool progressive = false;
-    bool arithmetic = false;
-};
 
 // A photo of four coloured quarters, so that a turn, a mirror or a crop shows on the page.
 QImage quarters(int width, int height)
@@ -61,53 +50,23 @@ QByteArray jpegOf(const QImage &image, const JpegKind &kind)
 {
     const bool inks = kind.stored == JCS_CMYK || kind.stored == JCS_YCCK;
     const bool grey = kind.stored == JCS_GRAYSCALE;
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char *out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = JDIMENSION(image.width());
-    info.image_height = JDIMENSION(image.height());
-    info.input_components = inks ? 4 : grey ? 1 : 3;
-    info.in_color_space = inks ? JCS_CMYK : grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, kind.stored);
-    jpeg_set_quality(&info, 90, TRUE);
-    info.comp_info[0].h_samp_factor = kind.horizontalSampling;
-    info.comp_info[0].v_samp_factor = kind.verticalSampling;
-    info.arith_code = kind.arithmetic;
-    if (kind.progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    QByteArray line;
-    while (info.next_scanline < info.image_height) {
-        line.clear();
+    QByteArray samples;
+    for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, int(info.next_scanline));
+            const QRgb pixel = image.pixel(x, y);
             if (grey) {
-                line += char(qGray(pixel));
-            } else if (inks) {
-                // Plainly mixed inks, inverted.
-                line += char(qRed(pixel));
-                line += char(qGreen(pixel));
-                line += char(qBlue(pixel));
-                line += char(255);
-            } else {
-                line += char(qRed(pixel));
-                line += char(qGreen(pixel));
-                line += char(qBlue(pixel));
+                samples += char(qGray(pixel));
+                continue;
             }
+            // Inks plainly mixed, inverted: the colour left of each.
+            samples += char(qRed(pixel));
+            samples += char(qGreen(pixel));
+            samples += char(qBlue(pixel));
+            if (inks)
+                samples += char(255);
         }
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(line.data());
-        jpeg_write_scanlines(&info, &row, 1);
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(outSize));
-    free(out);
-    return bytes;
+    return writtenJpeg(samples, image.width(), image.height(), kind);
 }
 
 // The pixels of a JPEG as they are stored, not turned by its Exif orientation.
@@ -175,11 +134,39 @@ int plainlyDifferent(const QImage &a, const QImage &b)
     return count;
 }
 
+// Empty when the photo printed from its own data (own) lands where the one painted from its pixels
+// does, a pixel apart at most as rasterised, with the same quarters in the same places: a turn, a
+// mirror or a crop off by a millimetre would differ along whole edges. Else what differs.
+QString misplacement(const QImage &own, const QImage &pixels)
+{
+    if (own.isNull() || pixels.isNull())
+        return QStringLiteral("a page was not rendered");
+    const QRectF ownBox = inkBox(own);
+    const QRectF pixelsBox = inkBox(pixels);
+    constexpr double pixelMm = 25.4 / renderDpi * 1.01;
+    if (std::abs(ownBox.left() - pixelsBox.left()) > pixelMm ||
+        std::abs(ownBox.top() - pixelsBox.top()) > pixelMm ||
+        std::abs(ownBox.right() - pixelsBox.right()) > pixelMm ||
+        std::abs(ownBox.bottom() - pixelsBox.bottom()) > pixelMm)
+        return QStringLiteral("own data at %1, %2 mm, %3 x %4 mm; pixels at %5, %6 mm, %7 x %8 mm")
+            .arg(ownBox.x())
+            .arg(ownBox.y())
+            .arg(ownBox.width())
+            .arg(ownBox.height())
+            .arg(pixelsBox.x())
+            .arg(pixelsBox.y())
+            .arg(pixelsBox.width())
+            .arg(pixelsBox.height());
+    const int different = plainlyDifferent(own, pixels);
+    return different < 20 ? QString() : QStringLiteral("%1 pixels differ").arg(different);
+}
+
 SlotInputs slotOf(const LoadedPicture &loaded, const QString &width, const QString &height,
                   PictureFit fit = {})
 {
-    return {width, height, QStringLiteral("4"),         QStringLiteral("1"), loaded.picture,  false,
-            false, fit,    QStringLiteral("photo.jpg"), CoverFinish{},       loaded.fileBytes};
+    return {
+        width, height, QStringLiteral("4"),         QStringLiteral("1"), loaded.picture,   false,
+        false, fit,    QStringLiteral("photo.jpg"), CoverFinish{},       loaded.storedJpeg};
 }
 } // namespace
 
@@ -207,6 +194,13 @@ private:
     // The page that came out: the PDF file, or the queue's page. Empty when printing failed.
     QString print(Route route, const QList<SlotInputs> &printed, bool calibrated = false);
     QImage rendered(const QString &pdf);
+    // The JPEG data of the PDF's first picture, as pdfimages extracts it; empty without one.
+    QByteArray jpegStream(const QString &pdf);
+    // A photo of the orientation (0: no Exif block) printed in a slot as its own data, the file's
+    // whole stream at its stored size, lands where the same slot painted from its pixels does.
+    void landsAsItsPixels(quint16 orientation, const QString &width, const QString &height,
+                          const PictureFit &fit, const CoverFinish &finish, Route route,
+                          bool calibrated);
 
     PrivateCups m_cups;
     QTemporaryDir m_dir;
@@ -273,6 +267,44 @@ QImage TestJpegPrint::rendered(const QString &pdf)
     return QImage(root + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
+QByteArray TestJpegPrint::jpegStream(const QString &pdf)
+{
+    const QString root = m_dir.filePath(QStringLiteral("extracted"));
+    QFile::remove(root + QStringLiteral("-000.jpg"));
+    runTool(QStringLiteral("pdfimages"), {QStringLiteral("-j"), pdf, root});
+    QFile extracted(root + QStringLiteral("-000.jpg"));
+    return extracted.open(QIODevice::ReadOnly) ? extracted.readAll() : QByteArray();
+}
+
+void TestJpegPrint::landsAsItsPixels(quint16 orientation, const QString &width,
+                                     const QString &height, const PictureFit &fit,
+                                     const CoverFinish &finish, Route route, bool calibrated)
+{
+    QByteArray file = jpegOf(quarters(400, 300), JpegKind{});
+    if (orientation != 0)
+        file = PictureFiles::exifJpeg(storedPixels(file), orientation);
+    const LoadedPicture loaded = load(file);
+    QVERIFY2(!loaded.picture.isNull(), qPrintable(loaded.error));
+    SlotInputs slot = slotOf(loaded, width, height, fit);
+    slot.finish = finish;
+
+    const QString ownPdf = print(route, {slot}, calibrated);
+    QVERIFY2(!ownPdf.isEmpty(), "nothing printed");
+    const QList<PdfImage> images = imagesOf(ownPdf);
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(images.first().encoding, QStringLiteral("jpeg"));
+    QCOMPARE(images.first().size, storedPixels(file).size());
+    QVERIFY(jpegStream(ownPdf) == file);
+    const QImage own = rendered(ownPdf);
+
+    // Today's way: the decoded picture, turned and painted from its pixels.
+    slot.storedJpeg.reset();
+    const QString pixelsPdf = print(route, {slot}, calibrated);
+    QVERIFY2(!pixelsPdf.isEmpty(), "nothing printed");
+    const QString misplaced = misplacement(own, rendered(pixelsPdf));
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
+}
+
 void TestJpegPrint::ownData_data()
 {
     QTest::addColumn<JpegKind>("kind");
@@ -316,13 +348,7 @@ void TestJpegPrint::ownData()
     QCOMPARE(images.first().size, QSize(320, 240));
     QCOMPARE(images.first().colour, colour);
 
-    const QString root = m_dir.filePath(QStringLiteral("extracted"));
-    QFile::remove(root + QStringLiteral("-000.jpg"));
-    QVERIFY(!runTool(QStringLiteral("pdfimages"), {QStringLiteral("-j"), pdf, root})
-                 .startsWith(QStringLiteral("<failed>")));
-    QFile extracted(root + QStringLiteral("-000.jpg"));
-    QVERIFY(extracted.open(QIODevice::ReadOnly));
-    const QByteArray stream = extracted.readAll();
+    const QByteArray stream = jpegStream(pdf);
     QCOMPARE(stream.size(), file.size());
     QVERIFY(stream == file);
     QCOMPARE(storedPixels(stream), storedPixels(file));
@@ -370,75 +396,51 @@ void TestJpegPrint::placement()
     QFETCH(PictureFit, fit);
     QFETCH(Route, route);
     QFETCH(bool, calibrated);
-
-    QByteArray file = jpegOf(quarters(400, 300), JpegKind{});
-    if (orientation != 0)
-        file = PictureFiles::exifJpeg(storedPixels(file), orientation);
-    const LoadedPicture loaded = load(file);
-    QVERIFY2(!loaded.picture.isNull(), qPrintable(loaded.error));
-    SlotInputs slot = slotOf(loaded, width, height, fit);
-
-    const QString ownPdf = print(route, {slot}, calibrated);
-    QVERIFY2(!ownPdf.isEmpty(), "nothing printed");
-    QCOMPARE(imagesOf(ownPdf).first().encoding, QStringLiteral("jpeg"));
-    QCOMPARE(imagesOf(ownPdf).first().size, storedPixels(file).size());
-    const QImage own = rendered(ownPdf);
-
-    // Today's way: the decoded picture, painted from its pixels.
-    slot.pictureFileBytes.clear();
-    const QString pixelsPdf = print(route, {slot}, calibrated);
-    QVERIFY2(!pixelsPdf.isEmpty(), "nothing printed");
-    const QImage pixels = rendered(pixelsPdf);
-    QVERIFY(!own.isNull() && !pixels.isNull());
-
-    const QRectF ownBox = inkBox(own);
-    const QRectF pixelsBox = inkBox(pixels);
-    const QString where = QStringLiteral("own data at %1, %2 mm, %3 x %4 mm; pixels at %5, %6 mm, "
-                                         "%7 x %8 mm")
-                              .arg(ownBox.x())
-                              .arg(ownBox.y())
-                              .arg(ownBox.width())
-                              .arg(ownBox.height())
-                              .arg(pixelsBox.x())
-                              .arg(pixelsBox.y())
-                              .arg(pixelsBox.width())
-                              .arg(pixelsBox.height());
-    // A pixel apart at most, as rasterised.
-    constexpr double pixelMm = 25.4 / renderDpi * 1.01;
-    QVERIFY2(std::abs(ownBox.left() - pixelsBox.left()) <= pixelMm &&
-                 std::abs(ownBox.top() - pixelsBox.top()) <= pixelMm &&
-                 std::abs(ownBox.right() - pixelsBox.right()) <= pixelMm &&
-                 std::abs(ownBox.bottom() - pixelsBox.bottom()) <= pixelMm,
-             qPrintable(where));
-    // The same quarters in the same places: a turn, a mirror or a crop off by a millimetre would
-    // differ along whole edges.
-    const int different = plainlyDifferent(own, pixels);
-    QVERIFY2(different < 20, qPrintable(QStringLiteral("%1 pixels differ").arg(different)));
+    landsAsItsPixels(orientation, width, height, fit, CoverFinish{}, route, calibrated);
 }
 
 void TestJpegPrint::turnedAsShown_data()
 {
     QTest::addColumn<int>("quarterTurns");
-    QTest::newRow("a quarter turn right") << 1;
-    QTest::newRow("half a turn") << 2;
-    QTest::newRow("a quarter turn left") << 3;
+    QTest::addColumn<quint16>("orientation"); // 0: no Exif block
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<PictureFit>("fit");
+    QTest::addColumn<bool>("bleed");
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<bool>("calibrated");
+
+    const PictureFit stretch;
+    const PictureFit fill{PictureFit::Mode::Fill, QPointF(0.3, 0.7)};
+    const PictureFit fit{PictureFit::Mode::Fit};
+    QTest::newRow("a quarter turn right, stretched")
+        << 1 << quint16(0) << "12" << stretch << false << Route::Pdf << false;
+    QTest::newRow("half a turn, filled, its crop off the centre")
+        << 2 << quint16(0) << "8" << fill << false << Route::Pdf << false;
+    QTest::newRow("a quarter turn left, fitted, white beside it")
+        << 3 << quint16(0) << "8" << fit << false << Route::Pdf << false;
+    QTest::newRow("a quarter turn right, filled with bleed, calibrated printer")
+        << 1 << quint16(0) << "8" << fill << true << Route::Cups << true;
+    QTest::newRow("Exif orientation 6, a quarter turn left, filled")
+        << 3 << quint16(6) << "8" << fill << false << Route::Pdf << false;
+    QTest::newRow("Exif orientation 6, half a turn, stretched with bleed")
+        << 2 << quint16(6) << "12" << stretch << true << Route::Pdf << false;
 }
 
-// A picture the slot turns prints turned, whatever the printer makes of the file's own data.
+// A picture the slot turns prints turned, as its own data turned by the page, where the turned
+// pixels would land.
 void TestJpegPrint::turnedAsShown()
 {
     QFETCH(int, quarterTurns);
-    const LoadedPicture loaded = load(jpegOf(quarters(400, 300), JpegKind{}));
-    QVERIFY2(!loaded.picture.isNull(), qPrintable(loaded.error));
-    SlotInputs slot = slotOf(loaded, QStringLiteral("12"), QStringLiteral("12"));
-    slot.finish.quarterTurns = quarterTurns;
-
-    const QImage withFileBytes = rendered(print(Route::Pdf, {slot}, false));
-    slot.pictureFileBytes.clear();
-    const QImage fromPixels = rendered(print(Route::Pdf, {slot}, false));
-    QVERIFY(!withFileBytes.isNull() && !fromPixels.isNull());
-    const int different = plainlyDifferent(withFileBytes, fromPixels);
-    QVERIFY2(different < 20, qPrintable(QStringLiteral("%1 pixels differ").arg(different)));
+    QFETCH(quint16, orientation);
+    QFETCH(QString, height);
+    QFETCH(PictureFit, fit);
+    QFETCH(bool, bleed);
+    QFETCH(Route, route);
+    QFETCH(bool, calibrated);
+    CoverFinish finish;
+    finish.quarterTurns = quarterTurns;
+    finish.bleed = bleed;
+    landsAsItsPixels(orientation, QStringLiteral("12"), height, fit, finish, route, calibrated);
 }
 
 // A page on which a photo's stand-in did not arrive is not written at all: it would print a
@@ -447,7 +449,12 @@ void TestJpegPrint::standInMissing()
 {
     const QByteArray file = jpegOf(quarters(320, 240), JpegKind{});
     PdfJpegPictures jpegs;
-    QVERIFY(!jpegs.standInFor(QImage::fromData(file), file).isNull());
+    StoredJpeg stored;
+    stored.fileBytes = file;
+    stored.width = 320;
+    stored.height = 240;
+    stored.components = 3;
+    QVERIFY(!jpegs.standInFor(QImage::fromData(file), stored).isNull());
     const QString pdf = m_dir.filePath(QStringLiteral("unfinished.pdf"));
     PdfPageFile page(pdf, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()),
                      1200, QStringLiteral("Sleevit: photo.jpg"));

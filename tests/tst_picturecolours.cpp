@@ -118,7 +118,7 @@ QImage TestPictureColours::printed(const QString &path, PdfImage *described, Loo
                           {},
                           QStringLiteral("photo"),
                           {},
-                          loaded.fileBytes};
+                          loaded.storedJpeg};
     if (PrintJob(dialog, service, messages).run({slot}, swedish) != PrintJob::Outcome::Printed)
         return {};
     const QList<PdfImage> images = imagesOf(pdf);

@@ -1,8 +1,10 @@
 #include "core/LosslessPicture.h"
+#include "pictures/DecoderAnswer.h"
 #include "support/BuiltLoader.h"
 #include "support/ColourFiles.h"
 #include "support/HeifFiles.h"
 #include "support/IsolatedRow.h"
+#include "support/JpegWriting.h"
 #include "support/PictureFiles.h"
 
 #include <QDataStream>
@@ -13,6 +15,8 @@
 
 #include <cstdlib>
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <zlib.h>
 
 // The real picture loader on real files made here.
@@ -36,6 +40,10 @@ private slots:
     void quickLookColours();
     void unreadable_data();
     void unreadable();
+    void storedJpeg_data();
+    void storedJpeg();
+    void storedJpegChecked_data();
+    void storedJpegChecked();
 
 private:
     QTemporaryDir m_dir;
@@ -75,7 +83,26 @@ QByteArray zerosPng(quint32 width, quint32 height)
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
            pngChunk("IDAT", compressed) + pngChunk("IEND", QByteArray());
 }
+// A picture of the size given, its JPEG facts as given, handed over as the decoder hands it to the
+// program and taken there.
+std::optional<LoadedPicture> handedOver(const QSize &size, const StoredJpeg &jpeg)
+{
+    LoadedPicture decoded;
+    decoded.picture = PictureFiles::redBlue(size.width(), size.height());
+    decoded.wholeSize = size;
+    decoded.storedJpeg = jpeg;
+    int ends[2] = {-1, -1};
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
+        return std::nullopt;
+    DecoderAnswer answer;
+    const bool handed = DecoderAnswer::send(ends[1], decoded) && answer.take(ends[0]);
+    close(ends[0]);
+    close(ends[1]);
+    return handed ? answer.result() : std::nullopt;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(StoredJpeg)
 
 void TestPictureLoading::loads_data()
 {
@@ -370,6 +397,131 @@ void TestPictureLoading::unreadable()
         QVERIFY(loaded.picture.isNull());
         QVERIFY2(!loaded.error.isEmpty(), "a failure must say why");
         QVERIFY2(loaded.error.contains(reason, Qt::CaseInsensitive), qPrintable(loaded.error));
+    }
+}
+
+void TestPictureLoading::storedJpeg_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("hasFacts");
+    QTest::addColumn<StoredJpeg>("facts"); // without the file's bytes
+
+    const QImage image = PictureFiles::redBlue(40, 20);
+    auto facts = [](int components, QImageIOHandler::Transformations orientation,
+                    bool inverted = false, const QByteArray &iccProfile = QByteArray()) {
+        StoredJpeg stored;
+        stored.width = 40;
+        stored.height = 20;
+        stored.components = components;
+        stored.inverted = inverted;
+        stored.iccProfile = iccProfile;
+        stored.orientation = orientation;
+        return stored;
+    };
+    QTest::newRow("colour, upright") << PictureFiles::encoded(image, "JPG") << true
+                                     << facts(3, QImageIOHandler::TransformationNone);
+    QTest::newRow("Exif orientation 6: turned a quarter clockwise")
+        << PictureFiles::exifJpeg(image, 6) << true
+        << facts(3, QImageIOHandler::TransformationRotate90);
+    const QByteArray grey = ColourFiles::greyGamma18();
+    const QByteArray greySamples(40 * 20, char(128));
+    QTest::newRow("grey, its profile")
+        << writtenJpeg(greySamples, 40, 20, JpegKind{JCS_GRAYSCALE, 1, 1}, grey) << true
+        << facts(1, QImageIOHandler::TransformationNone, false, grey);
+    const QList<QList<int>> inks{{0, 0, 0, 0}, {200, 10, 10, 0}};
+    const QByteArray cmyk = ColourFiles::cmykTables(5, 9);
+    QTest::newRow("CMYK, Adobe-inverted, its profile")
+        << ColourFiles::cmykJpeg(inks, 20, 20, cmyk, true) << true
+        << facts(4, QImageIOHandler::TransformationNone, true, cmyk);
+    QTest::newRow("CMYK with an RGB profile: the profile does not fit")
+        << ColourFiles::cmykJpeg(inks, 20, 20, ColourFiles::romm(), false) << true
+        << facts(4, QImageIOHandler::TransformationNone);
+    QTest::newRow("arithmetic coded: a PDF does not carry it")
+        << writtenJpeg(QByteArray(40 * 20 * 3, char(90)), 40, 20,
+                       JpegKind{JCS_YCbCr, 2, 2, false, true})
+        << false << StoredJpeg();
+    QTest::newRow("PNG") << PictureFiles::encoded(image, "PNG") << false << StoredJpeg();
+}
+
+// The decoder tells the program how a JPEG that a PDF can carry is stored, for the quick look and
+// the whole picture alike, and the facts come with the bytes they were read from.
+void TestPictureLoading::storedJpeg()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, hasFacts);
+    QFETCH(StoredJpeg, facts);
+
+    const QString path = m_dir.filePath(QStringLiteral("stored"));
+    QVERIFY(PictureFiles::write(path, bytes));
+    ConfinedPictureLoader loader = builtLoader();
+    const LoadedPicture quickLook = loader.loadForScreen(path, QSize(10, 10));
+    const LoadedPicture whole = loader.loadWhole(quickLook.fileBytes);
+    for (const LoadedPicture &loaded : {quickLook, whole}) {
+        QCOMPARE(loaded.error, QString());
+        QCOMPARE(loaded.storedJpeg.has_value(), hasFacts);
+        if (!hasFacts)
+            continue;
+        facts.fileBytes = bytes;
+        QCOMPARE(loaded.storedJpeg->width, facts.width);
+        QCOMPARE(loaded.storedJpeg->height, facts.height);
+        QCOMPARE(loaded.storedJpeg->components, facts.components);
+        QCOMPARE(loaded.storedJpeg->inverted, facts.inverted);
+        QCOMPARE(loaded.storedJpeg->orientation, facts.orientation);
+        QCOMPARE(loaded.storedJpeg->iccProfile.size(), facts.iccProfile.size());
+        QVERIFY(*loaded.storedJpeg == facts);
+        QCOMPARE(loaded.storedJpeg->drawnSize(), whole.picture.size());
+    }
+}
+
+void TestPictureLoading::storedJpegChecked_data()
+{
+    QTest::addColumn<StoredJpeg>("facts");
+    QTest::addColumn<bool>("holds");
+
+    StoredJpeg sound;
+    sound.width = 30;
+    sound.height = 20;
+    sound.components = 4;
+    sound.inverted = true;
+    sound.iccProfile = ColourFiles::cmykTables(5, 9);
+    QTest::newRow("sound") << sound << true;
+    StoredJpeg turned = sound;
+    turned.width = 20;
+    turned.height = 30;
+    turned.orientation = QImageIOHandler::TransformationRotate270;
+    QTest::newRow("sound, turned") << turned << true;
+    StoredJpeg wrong = sound;
+    wrong.components = 2;
+    QTest::newRow("two components") << wrong << false;
+    wrong = sound;
+    wrong.components = 3;
+    QTest::newRow("inverted colour") << wrong << false;
+    wrong = sound;
+    wrong.orientation = QImageIOHandler::Transformations(8);
+    QTest::newRow("no such orientation") << wrong << false;
+    wrong = sound;
+    wrong.height = 21;
+    QTest::newRow("another size than the picture's") << wrong << false;
+    wrong = turned;
+    wrong.orientation = QImageIOHandler::TransformationNone;
+    QTest::newRow("its size turned, not its orientation") << wrong << false;
+    wrong = sound;
+    wrong.width = -30;
+    QTest::newRow("a negative width") << wrong << false;
+}
+
+// The program checks what a decoder, perhaps taken over by a crafted file, says of a JPEG: an
+// answer whose facts do not hold together is not understood.
+void TestPictureLoading::storedJpegChecked()
+{
+    QFETCH(StoredJpeg, facts);
+    QFETCH(bool, holds);
+
+    const std::optional<LoadedPicture> taken = handedOver(QSize(30, 20), facts);
+    QCOMPARE(taken.has_value(), holds);
+    if (holds) {
+        QVERIFY(taken->storedJpeg.has_value());
+        QVERIFY(*taken->storedJpeg == facts);
     }
 }
 

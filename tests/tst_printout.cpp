@@ -55,7 +55,7 @@ SlotInputs framedSquareInSlotA()
 }
 
 // Slot A's initial square, through the print command.
-// A noisy JPEG photo of about 250 kB, with its file's bytes, in slot A.
+// A noisy JPEG photo of about 250 kB, with its file as stored, in slot A.
 SlotInputs photoInSlotA()
 {
     QImage noise(400, 400, QImage::Format_RGB32);
@@ -65,8 +65,13 @@ SlotInputs photoInSlotA()
                 x, y,
                 qRgb((x * 7919 + y * 104729) % 256, (x * y * 31) % 256, (x * 131 + y * 17) % 256));
     SlotInputs slot = framedSquareInSlotA();
-    slot.pictureFileBytes = PictureFiles::encoded(noise, "JPG");
-    slot.picture = QImage::fromData(slot.pictureFileBytes);
+    StoredJpeg jpeg;
+    jpeg.fileBytes = PictureFiles::encoded(noise, "JPG");
+    jpeg.width = noise.width();
+    jpeg.height = noise.height();
+    jpeg.components = 3;
+    slot.picture = QImage::fromData(jpeg.fileBytes);
+    slot.storedJpeg = jpeg;
     return slot;
 }
 

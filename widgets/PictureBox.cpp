@@ -28,12 +28,13 @@ PictureBox::PictureBox(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void PictureBox::setPicture(const QImage &picture, const QString &file, const QByteArray &fileBytes)
+void PictureBox::setPicture(const QImage &picture, const QString &file,
+                            const std::optional<StoredJpeg> &storedJpeg)
 {
     const bool keepPlacement = keepsPlacement(file);
     m_picture = picture;
     m_pictureFile = file;
-    m_pictureFileBytes = fileBytes;
+    m_storedJpeg = storedJpeg;
     m_fitFile = file;
     showPreviewOf(picture);
     if (!keepPlacement && fit().placement != PictureFit::centred) {

@@ -1,9 +1,11 @@
 #pragma once
+#include "services/StoredJpeg.h"
 #include "widgets/SlotPicture.h"
 
-#include <QByteArray>
 #include <QImage>
 #include <QPixmap>
+
+#include <optional>
 
 // A picture shown stretched to the box, whatever its proportions, or as its picture fit says, and
 // turned as its finish says. The box keeps the full picture for printing and paints a light scaled
@@ -19,10 +21,11 @@ public:
 
     explicit PictureBox(QWidget *parent = nullptr);
 
-    // file is the picture's file (a full path), and fileBytes the file as it was read when the
-    // picture loaded, which the printer may use; both empty for a built-in picture.
+    // file is the picture's file (a full path), and storedJpeg the file as it was read when the
+    // picture loaded, when a printer may put its own data on the page; both empty for a built-in
+    // picture.
     void setPicture(const QImage &picture, const QString &file = QString(),
-                    const QByteArray &fileBytes = QByteArray());
+                    const std::optional<StoredJpeg> &storedJpeg = std::nullopt);
     // Shows a small copy of the picture of file while it is still being loaded whole, placed as
     // setPicture() will place it; picture() stays the one before until setPicture() brings the
     // whole one, so nothing that prints reads the small copy.
@@ -33,7 +36,7 @@ public:
     // The picture's file name without its folder, which print jobs are named after; empty for a
     // built-in picture.
     QString pictureName() const;
-    const QByteArray &pictureFileBytes() const { return m_pictureFileBytes; }
+    const std::optional<StoredJpeg> &storedJpeg() const { return m_storedJpeg; }
     // What the box shows: the quick look while there is one, else picture(). Never to print.
     QImage shownPicture() const;
     PictureFit shownFit() const override;
@@ -67,7 +70,7 @@ private:
 
     QImage m_picture;
     QString m_pictureFile;
-    QByteArray m_pictureFileBytes;
+    std::optional<StoredJpeg> m_storedJpeg;
     QPixmap m_preview;
     // Empty unless the box shows the quick look of a picture still loading.
     QImage m_quickLook;

@@ -1,7 +1,8 @@
 """A finished cover through the real window: slot A's photo, given on the command line, gets its
 crop marks by a right-click in the picture menu, then bleed, a hub hole and a quarter turn from the
 keyboard (the Menu key, arrows and Return); Print (A) through the print dialog into a private CUPS
-queue puts all of it on the page, and after a restart the choices are still there."""
+queue puts all of it on the page, the photo as its own JPEG data turned by the page, and after a
+restart the choices are still there."""
 import os
 import subprocess
 
@@ -16,10 +17,10 @@ SAVED = b"SlotA=Crop marks,Bleed,Hub hole,Turned 90"
 
 
 def make_photo(folder):
-    """A 4:3 photo: 800 x 600 red, with a blue block in its top-left corner."""
-    path = os.path.join(folder, "corner.png")
+    """A 4:3 JPEG photo: 800 x 600 red, with a blue block in its top-left corner."""
+    path = os.path.join(folder, "corner.jpg")
     subprocess.run(["convert", "-size", "800x600", "xc:#ff0000", "-fill", "#0000ff", "-draw",
-                    "rectangle 0,0 199,149", path], check=True, timeout=60)
+                    "rectangle 0,0 199,149", "-quality", "95", path], check=True, timeout=60)
     return path
 
 
@@ -43,6 +44,11 @@ def check_page(page, when):
           f"{when}: the photo's corner is not at the top right: it was not turned right")
     check(darkest(79.5, 70) < 40 and page.grey(mm(82), mm(70)) > 50,
           f"{when}: no hub hole 41 mm across")
+    # Turned by the page, not by its pixels: the photo's own data, as it lies in its file.
+    listing = subprocess.run(["pdfimages", "-list", page.path], capture_output=True, text=True,
+                             check=True, timeout=60).stdout.splitlines()[2:]
+    check(len(listing) == 1 and tuple(listing[0].split()[i] for i in (3, 4, 8)) ==
+          ("800", "600", "jpeg"), f"{when}: the photo is not on the page as its own data: {listing}")
 
 
 def test(xserver, built_program):

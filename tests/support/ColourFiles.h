@@ -2,13 +2,13 @@
 // Colour-managed picture files made by the tests: ICC profiles built with littleCMS from the
 // published primaries of well-known RGB spaces, a table-based CMYK profile, and JPEGs carrying
 // them.
+#include "support/JpegWriting.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QList>
 
-#include <cstdio>
-#include <jpeglib.h>
 #include <lcms2.h>
 
 namespace ColourFiles {
@@ -208,39 +208,15 @@ inline QByteArray cmykJpeg(const QList<QList<int>> &stripes, int stripeWidth, in
                            const QByteArray &iccProfile, bool adobeInverted, bool ycck = false)
 {
     const int width = int(stripes.size()) * stripeWidth;
-    QByteArray samples;
+    QByteArray samples; // one line
     for (int x = 0; x < width; ++x)
         for (const int ink : stripes.at(x / stripeWidth))
             samples += char(adobeInverted ? 255 - ink : ink);
 
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char *out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = JDIMENSION(width);
-    info.image_height = JDIMENSION(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    info.write_Adobe_marker = adobeInverted;
-    if (ycck)
-        jpeg_set_colorspace(&info, JCS_YCCK);
-    jpeg_start_compress(&info, TRUE);
-    jpeg_write_icc_profile(&info, reinterpret_cast<const JOCTET *>(iccProfile.constData()),
-                           unsigned(iccProfile.size()));
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW line = reinterpret_cast<JSAMPROW>(samples.data());
-        jpeg_write_scanlines(&info, &line, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(outSize));
-    free(out);
-    return bytes;
+    JpegKind kind{ycck ? JCS_YCCK : JCS_CMYK, ycck ? 2 : 1, ycck ? 2 : 1};
+    kind.quality = 100;
+    kind.adobeMarker = adobeInverted;
+    return writtenJpeg(samples.repeated(height), width, height, kind, iccProfile);
 }
 
 } // namespace ColourFiles

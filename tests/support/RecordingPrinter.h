@@ -15,19 +15,19 @@ public:
     {
         return record(QStringLiteral("setting %1").arg(value));
     }
-    bool drawPicture(const QImage &picture, const QByteArray &fileBytes, float x, float y,
+    bool drawPicture(const QImage &picture, const std::optional<StoredJpeg> &jpeg, float x, float y,
                      double width, double height) override
     {
         pictures.append(picture);
-        pictureFiles.append(fileBytes);
+        pictureFiles.append(jpeg ? jpeg->fileBytes : QByteArray());
         return record(QStringLiteral("picture %1 %2 %3 %4")
                           .arg(number(x), number(y), number(width), number(height)));
     }
-    bool drawPicturePart(const QImage &picture, const QByteArray &fileBytes, float x, float y,
-                         double width, double height, const QRectF &source) override
+    bool drawPicturePart(const QImage &picture, const std::optional<StoredJpeg> &jpeg, float x,
+                         float y, double width, double height, const QRectF &source) override
     {
         pictures.append(picture);
-        pictureFiles.append(fileBytes);
+        pictureFiles.append(jpeg ? jpeg->fileBytes : QByteArray());
         return record(QStringLiteral("picture part %1 %2 %3 %4 of %5 %6 %7 %8")
                           .arg(number(x), number(y), number(width), number(height))
                           .arg(number(source.x()), number(source.y()), number(source.width()),
@@ -71,6 +71,7 @@ public:
 
     QStringList operations;
     QList<QImage> pictures;
+    // The bytes of the JPEG file each picture came with; empty for none.
     QList<QByteArray> pictureFiles;
     int failAt = -1;
     QString name = QStringLiteral("test printer");
