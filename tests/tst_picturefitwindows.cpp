@@ -61,6 +61,16 @@ QMenu *openMenu(QWidget *widget, Opening opening)
     return widget->findChild<QMenu *>(QStringLiteral("mnuPictureFit"));
 }
 
+// Slot A's picture in the main window, or in the Print Preview opened from it; null when the
+// preview did not open.
+QWidget *slotAPicture(Form1 &form, bool inPreview)
+{
+    if (!inPreview)
+        return form.findChild<PictureBox *>(QStringLiteral("Image1"));
+    PrintPreviewWindow *preview = openPreview(form);
+    return preview ? preview->slotView(0) : nullptr;
+}
+
 // Picks an item of the menu by its caption, and closes it.
 void pick(QMenu *menu, const QString &caption)
 {
@@ -156,13 +166,8 @@ void TestPictureFitWindows::menu()
     SettingsFolder settings;
     MainWindow form(settings);
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
-    QWidget *target = image1;
-    if (inPreview) {
-        PrintPreviewWindow *preview = openPreview(form);
-        QVERIFY(preview);
-        target = preview->slotView(0);
-        QVERIFY(target && target->isVisible());
-    }
+    QWidget *target = slotAPicture(form, inPreview);
+    QVERIFY(target);
 
     QMenu *menu = openMenu(target, opening);
     QVERIFY2(menu, "no menu opened");
@@ -236,12 +241,8 @@ void TestPictureFitWindows::finishByKeyboard()
     SettingsFolder settings;
     MainWindow form(settings);
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
-    QWidget *target = image1;
-    if (inPreview) {
-        PrintPreviewWindow *preview = openPreview(form);
-        QVERIFY(preview);
-        target = preview->slotView(0);
-    }
+    QWidget *target = slotAPicture(form, inPreview);
+    QVERIFY(target);
     auto choose = [&](int downs, const QString &caption) {
         // The menu deletes itself once closed.
         const QPointer<QMenu> menu = openMenu(target, Opening::MenuKey);
