@@ -34,6 +34,29 @@ bool writeAll(int fd, const void *data, qint64 size)
     return true;
 }
 
+// The one shape of an answer, sent and taken alike: the header, with room for the memory file
+// attached.
+class AnswerMessage
+{
+public:
+    explicit AnswerMessage(DecoderAnswer::Header *header)
+        : m_part{header, sizeof *header}
+    {
+        m_message.msg_iov = &m_part;
+        m_message.msg_iovlen = 1;
+        m_message.msg_control = m_control;
+        m_message.msg_controllen = sizeof m_control;
+    }
+    AnswerMessage(const AnswerMessage &) = delete;
+    AnswerMessage &operator=(const AnswerMessage &) = delete;
+    msghdr *get() { return &m_message; }
+
+private:
+    iovec m_part;
+    alignas(cmsghdr) char m_control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr m_message{};
+};
+
 struct Mapping
 {
     void *at;
@@ -137,38 +160,26 @@ bool DecoderAnswer::send(int socket, const LoadedPicture &decoded)
         close(memory);
         return false;
     }
-    iovec part{&header, sizeof header};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr *attached = CMSG_FIRSTHDR(&message);
+    AnswerMessage message(&header);
+    cmsghdr *attached = CMSG_FIRSTHDR(message.get());
     attached->cmsg_level = SOL_SOCKET;
     attached->cmsg_type = SCM_RIGHTS;
     attached->cmsg_len = CMSG_LEN(sizeof(int));
     std::memcpy(CMSG_DATA(attached), &memory, sizeof(int));
-    const bool sent = sendmsg(socket, &message, MSG_NOSIGNAL) == ssize_t(sizeof header);
+    const bool sent = sendmsg(socket, message.get(), MSG_NOSIGNAL) == ssize_t(sizeof header);
     close(memory);
     return sent;
 }
 
 bool DecoderAnswer::take(int socket)
 {
-    iovec part{&m_header, sizeof m_header};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    AnswerMessage message(&m_header);
     ssize_t got = -1;
     do {
-        got = recvmsg(socket, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+        got = recvmsg(socket, message.get(), MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
     } while (got < 0 && errno == EINTR);
-    for (cmsghdr *attached = CMSG_FIRSTHDR(&message); attached;
-         attached = CMSG_NXTHDR(&message, attached)) {
+    for (cmsghdr *attached = CMSG_FIRSTHDR(message.get()); attached;
+         attached = CMSG_NXTHDR(message.get(), attached)) {
         if (attached->cmsg_level != SOL_SOCKET || attached->cmsg_type != SCM_RIGHTS)
             continue;
         const size_t count = (attached->cmsg_len - CMSG_LEN(0)) / sizeof(int);
@@ -181,7 +192,8 @@ bool DecoderAnswer::take(int socket)
                 close(fd);
         }
     }
-    return got == ssize_t(sizeof m_header) && !(message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) &&
+    return got == ssize_t(sizeof m_header) &&
+           !(message.get()->msg_flags & (MSG_TRUNC | MSG_CTRUNC)) &&
            m_header.magic == answerMagic && m_memory >= 0;
 }
 
