@@ -109,6 +109,9 @@ int main(int argc, char *argv[])
     DesktopBrowser browser(processes);
     SystemToolRegistry registry;
     ConfinedPictureLoader pictures;
+    // A picture still decoding, or a decoder that a crafted file has stalled, must not keep the
+    // program from ending: the windows wait for their loads as they close.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&pictures] { pictures.stop(); });
     QtFileOpenDialog dlgCommonDialog(pictures);
     // One printer for the whole run: the dialog sets it up, the printer service prints on it.
     QPrinter printer(QPrinter::HighResolution);

@@ -97,16 +97,6 @@ QString howItEnded(int status)
             .arg(QString::fromLocal8Bit(strsignal(WTERMSIG(status))));
     return QStringLiteral("the decoder stopped (exit status %1)").arg(WEXITSTATUS(status));
 }
-
-// Ends the helper, if it still runs, and waits for it: none is left behind.
-int endHelper(pid_t helper)
-{
-    kill(helper, SIGKILL);
-    int status = 0;
-    while (waitpid(helper, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
-}
 } // namespace
 
 ConfinedPictureLoader::ConfinedPictureLoader(QString decoder, std::chrono::milliseconds timeLimit)
@@ -146,6 +136,35 @@ QStringList ConfinedPictureLoader::suffixes() const
     return PictureDecoding::suffixes();
 }
 
+void ConfinedPictureLoader::stop()
+{
+    const std::lock_guard<std::mutex> locked(m_helpersLock);
+    m_stopped = true;
+    for (const pid_t helper : m_helpers)
+        kill(helper, SIGKILL);
+}
+
+void ConfinedPictureLoader::track(pid_t helper)
+{
+    const std::lock_guard<std::mutex> locked(m_helpersLock);
+    m_helpers.insert(helper);
+    if (m_stopped)
+        kill(helper, SIGKILL);
+}
+
+int ConfinedPictureLoader::endHelper(pid_t helper)
+{
+    {
+        const std::lock_guard<std::mutex> locked(m_helpersLock);
+        m_helpers.erase(helper);
+    }
+    kill(helper, SIGKILL);
+    int status = 0;
+    while (waitpid(helper, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
 LoadedPicture ConfinedPictureLoader::readFile(const QString &path)
 {
     LoadedPicture result;
@@ -168,8 +187,7 @@ LoadedPicture ConfinedPictureLoader::readFile(const QString &path)
     return result;
 }
 
-LoadedPicture ConfinedPictureLoader::decodeApart(const QByteArray &fileBytes,
-                                                 const QSize &bound) const
+LoadedPicture ConfinedPictureLoader::decodeApart(const QByteArray &fileBytes, const QSize &bound)
 {
     if (fileBytes.isEmpty())
         return LoadedPicture::failed(QStringLiteral("The file is empty."));
@@ -220,6 +238,7 @@ LoadedPicture ConfinedPictureLoader::decodeApart(const QByteArray &fileBytes,
                            .arg(QDir::toNativeSeparators(m_decoder),
                                 QString::fromLocal8Bit(std::strerror(spawned)))));
 
+    track(helper);
     // Only the helper may hold its end: the socket then ends when the helper does.
     theirs.reset();
     QElapsedTimer clock;
