@@ -91,24 +91,21 @@ void PictureSelection::startLoading(PictureBox *box, const QString &path, bool d
     // Only the file opened last is offered, whichever of the two slots loads first.
     for (const auto &[otherBox, other] : m_loading)
         other->offered = false;
-    // A new choice supersedes the one still loading (whose destruction cancels it: the decoding
-    // of its whole picture, which runs beside its quick look, ends once the quick look is in).
+    // A new choice supersedes the one still loading (whose destruction cancels it: its whole
+    // picture is not even decoded when its quick look is still on the way).
     auto loading = std::make_unique<Loading>(new Decoding(this));
     loading->path = path;
     loading->offered = dropped;
     connect(loading->decoding, &Decoding::resultReadyAt, this, [this, box] { takeDelivered(box); });
     loading->decoding->setFuture(
         QtConcurrent::run([&loader = m_loader, path](QPromise<LoadedPicture> &promise) {
-            bool wholeWanted = false;
-            LoadedPicture whole = loader.loadQuickLookFirst(
-                path, PictureBox::previewBound, [&promise, &wholeWanted](LoadedPicture quickLook) {
-                    const bool failed = quickLook.picture.isNull();
-                    promise.addResult(std::move(quickLook));
-                    wholeWanted = !failed && !promise.isCanceled();
-                    return wholeWanted;
-                });
-            if (wholeWanted)
-                promise.addResult(std::move(whole));
+            LoadedPicture quickLook = loader.loadForScreen(path, PictureBox::previewBound);
+            const bool failed = quickLook.picture.isNull();
+            const QByteArray fileBytes = quickLook.fileBytes;
+            promise.addResult(std::move(quickLook));
+            if (failed || promise.isCanceled())
+                return;
+            promise.addResult(loader.loadWhole(fileBytes));
         }));
     m_loading[box] = std::move(loading);
 }

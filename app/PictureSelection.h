@@ -5,8 +5,8 @@
 // holds a valid picture to print.
 //
 // A picture loads on a worker thread in two steps: first a quick look at screen size, which the
-// box shows at once, then the whole picture, decoded from the same bytes of the file (by the real
-// loader at the same time as the quick look), which becomes the box's picture. The quick look fails for the same files as the whole picture, so a damaged
+// box shows at once, then the whole picture, decoded from the same bytes of the file, which becomes
+// the box's picture. The quick look fails for the same files as the whole picture, so a damaged
 // file is reported before anything is shown. What can still fail later (memory ran out, the
 // decoder stopped) is reported the same way, and the box shows its earlier picture again. A print
 // or the preview finishes the loading first; a new choice for the box supersedes it.

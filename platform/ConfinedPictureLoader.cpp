@@ -140,35 +140,6 @@ LoadedPicture ConfinedPictureLoader::loadForScreen(const QString &path, const QS
     return decoded;
 }
 
-LoadedPicture
-ConfinedPictureLoader::loadQuickLookFirst(const QString &path, const QSize &bound,
-                                          const std::function<bool(LoadedPicture)> &quickLookShown)
-{
-    LoadedPicture quickLook = readFile(path);
-    const QByteArray fileBytes = quickLook.fileBytes;
-    const Fd fileCopy(quickLook.error.isEmpty() ? sealedCopy(fileBytes) : -1);
-    if (quickLook.error.isEmpty() && fileCopy.get() < 0)
-        quickLook.error =
-            notDecoded(QStringLiteral("no memory for the file (%1)").arg(systemError()));
-    if (!quickLook.error.isEmpty()) {
-        quickLookShown(std::move(quickLook));
-        return {};
-    }
-    // The whole picture is decoded beside the quick look, by a helper of its own, from the same
-    // sealed bytes: ready about as soon as a decode of it alone.
-    const Decoding quick = startDecoding(fileCopy.get(), bound);
-    const Decoding whole = startDecoding(fileCopy.get(), QSize());
-    quickLook = finishDecoding(quick);
-    quickLook.fileBytes = fileBytes;
-    if (!quickLookShown(std::move(quickLook))) {
-        endDecoding(whole);
-        return {};
-    }
-    LoadedPicture decoded = finishDecoding(whole);
-    decoded.fileBytes = fileBytes;
-    return decoded;
-}
-
 LoadedPicture ConfinedPictureLoader::loadWhole(const QByteArray &fileBytes)
 {
     LoadedPicture decoded = decodeApart(fileBytes, QSize());
@@ -312,16 +283,10 @@ LoadedPicture ConfinedPictureLoader::decodeApart(const QByteArray &fileBytes, co
     if (fileCopy.get() < 0)
         return LoadedPicture::failed(
             notDecoded(QStringLiteral("no memory for the file (%1)").arg(systemError())));
-    return finishDecoding(startDecoding(fileCopy.get(), bound));
-}
-
-ConfinedPictureLoader::Decoding ConfinedPictureLoader::startDecoding(int fileCopy,
-                                                                     const QSize &bound)
-{
     // A waiting helper that went before it was asked (a signal from elsewhere) gives way to a new
     // one, once.
     Helper helper = takeHelper();
-    for (int tries = 0; helper.pid > 0 && !DecoderAnswer::ask(helper.socket, fileCopy, bound);
+    for (int tries = 0; helper.pid > 0 && !DecoderAnswer::ask(helper.socket, fileCopy.get(), bound);
          ++tries) {
         const int error = errno;
         close(helper.socket);
@@ -329,27 +294,12 @@ ConfinedPictureLoader::Decoding ConfinedPictureLoader::startDecoding(int fileCop
         helper = tries == 0 ? takeHelper() : Helper{0, -1, error};
     }
     if (helper.pid <= 0)
-        return {0, -1,
-                notDecoded(QStringLiteral("the decoder %1 could not be started (%2); install "
-                                          "Sleevit again")
-                               .arg(QDir::toNativeSeparators(m_decoder),
-                                    QString::fromLocal8Bit(std::strerror(helper.error))))};
-    return {helper.pid, helper.socket, QString()};
-}
-
-void ConfinedPictureLoader::endDecoding(const Decoding &decoding)
-{
-    if (decoding.pid <= 0)
-        return;
-    close(decoding.socket);
-    endHelper(decoding.pid);
-}
-
-LoadedPicture ConfinedPictureLoader::finishDecoding(const Decoding &decoding)
-{
-    if (decoding.pid <= 0)
-        return LoadedPicture::failed(decoding.failure);
-    const Fd ours(decoding.socket);
+        return LoadedPicture::failed(
+            notDecoded(QStringLiteral("the decoder %1 could not be started (%2); install "
+                                      "Sleevit again")
+                           .arg(QDir::toNativeSeparators(m_decoder),
+                                QString::fromLocal8Bit(std::strerror(helper.error)))));
+    const Fd ours(helper.socket);
     QElapsedTimer clock;
     clock.start();
     pollfd answer{ours.get(), POLLIN, 0};
@@ -359,7 +309,7 @@ LoadedPicture ConfinedPictureLoader::finishDecoding(const Decoding &decoding)
         ready = left > 0 ? poll(&answer, 1, int(left)) : 0;
     } while (ready < 0 && errno == EINTR);
     if (ready == 0) {
-        endHelper(decoding.pid);
+        endHelper(helper.pid);
         return LoadedPicture::failed(
             notDecoded(QStringLiteral("the decoder took too long (more than %1 seconds), "
                                       "and was stopped. The file may be damaged, or made to "
@@ -369,7 +319,7 @@ LoadedPicture ConfinedPictureLoader::finishDecoding(const Decoding &decoding)
     }
     DecoderAnswer taken;
     const bool answered = taken.take(ours.get());
-    const int status = endHelper(decoding.pid);
+    const int status = endHelper(helper.pid);
     const std::optional<LoadedPicture> result = answered ? taken.result() : std::nullopt;
     if (!result)
         return LoadedPicture::failed(

@@ -42,10 +42,6 @@ public:
 
     LoadedPicture load(const QString &path) override;
     LoadedPicture loadForScreen(const QString &path, const QSize &bound) override;
-    // The quick look and the whole picture are decoded at once, by two helpers.
-    LoadedPicture
-    loadQuickLookFirst(const QString &path, const QSize &bound,
-                       const std::function<bool(LoadedPicture)> &quickLookShown) override;
     LoadedPicture loadWhole(const QByteArray &fileBytes) override;
     QStringList suffixes() const override;
 
@@ -61,19 +57,6 @@ private:
     static LoadedPicture readFile(const QString &path);
     // Decoded by a helper, whole with an invalid bound.
     LoadedPicture decodeApart(const QByteArray &fileBytes, const QSize &bound);
-    // A helper at work on a picture; with no id, why none is.
-    struct Decoding
-    {
-        pid_t pid = 0;
-        int socket = -1;
-        QString failure;
-    };
-    // Hands the sealed bytes to a helper.
-    Decoding startDecoding(int fileCopy, const QSize &bound);
-    // Waits for the helper's answer, within the time limit, and ends it.
-    LoadedPicture finishDecoding(const Decoding &decoding);
-    // Ends the helper without its answer.
-    void endDecoding(const Decoding &decoding);
 
     // A started helper, waiting for its request on socket; no pid, and why, when none started.
     struct Helper

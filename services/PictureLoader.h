@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 // Loads pictures: JPEG, GIF and BMP, and every other format the platform reads. A picture that
 // cannot be read, or that the file holds only in part, comes back null, with the reason. Every
 // call may run on a worker thread.
@@ -43,18 +41,6 @@ public:
     // The whole picture of the file bytes that loadForScreen() read, so that a file that changed
     // or went away since cannot give the slot another picture than its quick look.
     virtual LoadedPicture loadWhole(const QByteArray &fileBytes) = 0;
-    // loadForScreen(), its result handed to quickLookShown as soon as it is there, then the whole
-    // picture of the same bytes, returned. A loader may decode both at once. When quickLookShown
-    // returns false (the quick look failed, or the picture is no longer wanted), the whole
-    // picture is not decoded, or no further, and the result is empty.
-    virtual LoadedPicture
-    loadQuickLookFirst(const QString &path, const QSize &bound,
-                       const std::function<bool(LoadedPicture)> &quickLookShown)
-    {
-        LoadedPicture quickLook = loadForScreen(path, bound);
-        const QByteArray fileBytes = quickLook.fileBytes;
-        return quickLookShown(std::move(quickLook)) ? loadWhole(fileBytes) : LoadedPicture();
-    }
     // The file name endings of every format load() reads, upper case, without the dot.
     virtual QStringList suffixes() const = 0;
 };

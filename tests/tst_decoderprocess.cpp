@@ -26,7 +26,6 @@ private slots:
     void helperEndedMidDecode();
     void missingDecoderSaysSo();
     void eachPictureHasAHelperOfItsOwn();
-    void quickLookThenWhole();
 
 private:
     QTemporaryDir m_dir;
@@ -177,32 +176,6 @@ void TestDecoderProcess::eachPictureHasAHelperOfItsOwn()
         }
     }
     QCOMPARE(DecoderProcesses::running(), QList<pid_t>());
-}
-
-// The quick look and the whole picture of one reading of the file, the whole one decoded beside
-// the quick look; refused after its quick look, the whole picture's helper is ended at once.
-void TestDecoderProcess::quickLookThenWhole()
-{
-    ConfinedPictureLoader loader(QStringLiteral(SLEEVIT_DECODER));
-    LoadedPicture quickLook;
-    const LoadedPicture whole =
-        loader.loadQuickLookFirst(m_large, {100, 100}, [&quickLook](LoadedPicture shown) {
-            quickLook = std::move(shown);
-            return true;
-        });
-    QCOMPARE(quickLook.picture.size(), QSize(100, 75));
-    QCOMPARE(whole.picture.size(), QSize(4000, 3000));
-    QVERIFY(!whole.fileBytes.isEmpty());
-    QCOMPARE(whole.fileBytes.constData(), quickLook.fileBytes.constData());
-
-    const LoadedPicture refused =
-        loader.loadQuickLookFirst(m_large, {100, 100}, [](const LoadedPicture &) { return false; });
-    QVERIFY(refused.picture.isNull());
-    // Only the helper that waits for the next picture is left.
-    QTRY_COMPARE(DecoderProcesses::running().size(), 1);
-    QCOMPARE(
-        DecoderProcesses::status(DecoderProcesses::running().first(), QStringLiteral("Seccomp")),
-        QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TestDecoderProcess)
