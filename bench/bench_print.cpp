@@ -34,6 +34,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRadialGradient>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -250,6 +251,9 @@ int pick(const QString &path)
     box.resize(180, 180); // a 12 cm slot
     box.show();
     QCoreApplication::processEvents();
+    // As the window does once it is shown, long before a picture is picked.
+    loader.startHelper();
+    QThread::msleep(500);
 
     QElapsedTimer clock;
     clock.start();

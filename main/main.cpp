@@ -110,6 +110,9 @@ int main(int argc, char *argv[])
     DesktopBrowser browser(processes);
     SystemToolRegistry registry;
     ConfinedPictureLoader pictures;
+    // A picture still decoding, or a decoder that a crafted file has stalled, must not keep the
+    // program from ending: the windows wait for their loads as they close.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&pictures] { pictures.stop(); });
     QtFileOpenDialog dlgCommonDialog(pictures);
     // One printer for the whole run: the dialog sets it up, the printer service prints on it.
     QPrinter printer(QPrinter::HighResolution);
@@ -132,7 +135,10 @@ int main(int argc, char *argv[])
     form.show();
     // Loaded once the window is up, so a picture that fails is reported over it. A name relative
     // to the folder the program started in stays that file when the dialog moves elsewhere.
-    QTimer::singleShot(0, &form, [&form, &messages, command] {
+    QTimer::singleShot(0, &form, [&form, &messages, &pictures, command] {
+        // The picture decoder readies itself while the window is looked at, or while the
+        // pictures named below are read.
+        pictures.startHelper();
         for (qsizetype i = 0; i < command.pictures.size(); ++i)
             form.openPicture(i == 0 ? CoverSlot::A : CoverSlot::B,
                              QFileInfo(command.pictures.at(i)).absoluteFilePath());

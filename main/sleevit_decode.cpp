@@ -2,11 +2,13 @@
 // crafted file sets off cannot reach the program or anything else of the user's.
 //
 // Started by the program (platform/ConfinedPictureLoader) as
-//     sleevit-decode WIDTH HEIGHT CPU_SECONDS
-// with the file's bytes as a sealed memory file on descriptor 3 and a socket on descriptor 4. It
-// loads what decoding needs, confines itself, and only then reads the bytes; it answers with the
-// picture made to fit WIDTH x HEIGHT (the whole picture for 0 x 0) or the reason it failed
-// (pictures/DecoderAnswer), and ends.
+//     sleevit-decode CPU_SECONDS
+// with a socket on descriptor 3. It loads what decoding needs and waits, so that the program can
+// start it before a picture is asked for; then it takes the program's request, the file's bytes
+// as a sealed memory file and the size wanted, confines itself, and only then reads the bytes; it
+// answers with the picture made to fit that size (the whole picture for 0 x 0) or the reason it
+// failed (pictures/DecoderAnswer), and ends. One picture a process: a decoder that may have been
+// taken over by a crafted file never sees another.
 #include "pictures/DecoderAnswer.h"
 #include "pictures/DecoderConfinement.h"
 #include "pictures/HeifPicture.h"
@@ -22,23 +24,22 @@
 #include <unistd.h>
 
 namespace {
-constexpr int fileBytesFd = 3;
-constexpr int answerFd = 4;
+constexpr int socketFd = 3;
 // The decoding of the largest picture takes a few times its own size (the file, the decoded
 // picture, its conversion to sRGB, the copy handed back); anything beyond is a runaway decoder.
 constexpr qint64 gigabyte = 1024LL * 1024 * 1024;
 constexpr qint64 baseAddressSpace = 3 * gigabyte;
 constexpr qint64 largestPicture = qint64(PictureDecoding::maxMegapixels) * 1000 * 1000 * 4;
 
-LoadedPicture decodeHandedFile(const QSize &bound)
+LoadedPicture decodeHandedFile(int fileBytes, const QSize &bound)
 {
     struct stat status
     {
     };
-    if (fstat(fileBytesFd, &status) != 0 || status.st_size <= 0)
+    if (fstat(fileBytes, &status) != 0 || status.st_size <= 0)
         return LoadedPicture::failed(QStringLiteral("The decoder was handed no picture."));
     void *const mapped =
-        mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, fileBytesFd, 0);
+        mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, fileBytes, 0);
     if (mapped == MAP_FAILED)
         return LoadedPicture::failed(QStringLiteral("The decoder could not read the picture."));
     return PictureDecoding::decode(
@@ -49,34 +50,40 @@ LoadedPicture decodeHandedFile(const QSize &bound)
 
 int main(int argc, char **argv)
 {
-    // Never outlives the program's thread that waits for it.
+    // Never outlives the program's thread that started it, which lives as long as its loader.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (argc != 4 || getppid() == 1) {
+    if (argc != 2 || getppid() == 1) {
         std::fputs("sleevit-decode is started by Sleevit to decode a picture.\n", stderr);
         return 2;
     }
-    // Nothing of the program's beyond the file and the answer.
-    close_range(answerFd + 1, ~0U, 0);
-    const QSize bound(std::atoi(argv[1]), std::atoi(argv[2]));
-    const int cpuSeconds = std::max(1, std::atoi(argv[3]));
+    // Nothing of the program's beyond the socket.
+    close_range(socketFd + 1, ~0U, 0);
+    const int cpuSeconds = std::max(1, std::atoi(argv[1]));
 
     PictureDecoding::prepare();
+    QSize bound;
+    const int fileBytes = DecoderAnswer::takeRequest(socketFd, &bound);
+    if (fileBytes < 0) {
+        // The program went, or no longer needs it, before it asked for a picture.
+        HeifPicture::release();
+        _exit(0);
+    }
     struct stat file
     {
     };
-    fstat(fileBytesFd, &file);
+    fstat(fileBytes, &file);
     const QString unconfined = DecoderConfinement::confine(
         {baseAddressSpace + 4 * largestPicture + qint64(file.st_size), cpuSeconds});
     LoadedPicture decoded;
     if (unconfined.isEmpty())
-        decoded = decodeHandedFile(bound.isEmpty() ? QSize() : bound);
+        decoded = decodeHandedFile(fileBytes, bound);
     else
         decoded.error = QStringLiteral("The decoder could not shut itself off from the rest of "
                                        "the computer (%1), so it decoded nothing. Sleevit decodes "
                                        "pictures only that way; see that the package libseccomp2 "
                                        "is installed.")
                             .arg(unconfined);
-    const bool answered = DecoderAnswer::send(answerFd, decoded);
+    const bool answered = DecoderAnswer::send(socketFd, decoded);
     HeifPicture::release();
     // Ends without the exit handlers, which the filter may refuse what they do.
     _exit(answered ? 0 : 1);

@@ -34,6 +34,82 @@ bool writeAll(int fd, const void *data, qint64 size)
     return true;
 }
 
+// The one shape of every message between the program and the decoder: a fixed part, with room
+// for one descriptor attached.
+class FileMessage
+{
+public:
+    FileMessage(void *part, size_t size)
+        : m_part{part, size}
+    {
+        m_message.msg_iov = &m_part;
+        m_message.msg_iovlen = 1;
+        m_message.msg_control = m_control;
+        m_message.msg_controllen = sizeof m_control;
+    }
+    FileMessage(const FileMessage &) = delete;
+    FileMessage &operator=(const FileMessage &) = delete;
+
+    // Sends the part with fd attached; false when the other end is gone.
+    bool send(int socket, int fd)
+    {
+        cmsghdr *attached = CMSG_FIRSTHDR(&m_message);
+        attached->cmsg_level = SOL_SOCKET;
+        attached->cmsg_type = SCM_RIGHTS;
+        attached->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(attached), &fd, sizeof(int));
+        ssize_t sent = -1;
+        do {
+            sent = sendmsg(socket, &m_message, MSG_NOSIGNAL);
+        } while (sent < 0 && errno == EINTR);
+        return sent == ssize_t(m_part.iov_len);
+    }
+    // Takes one message into the part; the descriptor attached, or -1 when none came whole
+    // (the other end went without one, or sent something else). Any further descriptor is
+    // closed.
+    int take(int socket, int flags)
+    {
+        ssize_t got = -1;
+        do {
+            got = recvmsg(socket, &m_message, flags | MSG_CMSG_CLOEXEC);
+        } while (got < 0 && errno == EINTR);
+        int taken = -1;
+        for (cmsghdr *attached = CMSG_FIRSTHDR(&m_message); got >= 0 && attached;
+             attached = CMSG_NXTHDR(&m_message, attached)) {
+            if (attached->cmsg_level != SOL_SOCKET || attached->cmsg_type != SCM_RIGHTS)
+                continue;
+            const size_t count = (attached->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (size_t i = 0; i < count; ++i) {
+                int fd = -1;
+                std::memcpy(&fd, CMSG_DATA(attached) + i * sizeof(int), sizeof(int));
+                if (taken < 0)
+                    taken = fd;
+                else
+                    close(fd);
+            }
+        }
+        if (got == ssize_t(m_part.iov_len) && !(m_message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)))
+            return taken;
+        if (taken >= 0)
+            close(taken);
+        return -1;
+    }
+
+private:
+    iovec m_part;
+    alignas(cmsghdr) char m_control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr m_message{};
+};
+
+// What the program asks of a waiting decoder: the size wanted, with the file's bytes attached.
+struct Request
+{
+    quint32 magic = 0;
+    qint32 width = 0; // 0 x 0 for the whole picture
+    qint32 height = 0;
+};
+constexpr quint32 requestMagic = 0x53445251; // "SDRQ"
+
 struct Mapping
 {
     void *at;
@@ -171,52 +247,36 @@ bool DecoderAnswer::send(int socket, const LoadedPicture &decoded)
         close(memory);
         return false;
     }
-    iovec part{&header, sizeof header};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr *attached = CMSG_FIRSTHDR(&message);
-    attached->cmsg_level = SOL_SOCKET;
-    attached->cmsg_type = SCM_RIGHTS;
-    attached->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(attached), &memory, sizeof(int));
-    const bool sent = sendmsg(socket, &message, MSG_NOSIGNAL) == ssize_t(sizeof header);
+    const bool sent = FileMessage(&header, sizeof header).send(socket, memory);
     close(memory);
     return sent;
 }
 
 bool DecoderAnswer::take(int socket)
 {
-    iovec part{&m_header, sizeof m_header};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    ssize_t got = -1;
-    do {
-        got = recvmsg(socket, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-    } while (got < 0 && errno == EINTR);
-    for (cmsghdr *attached = CMSG_FIRSTHDR(&message); attached;
-         attached = CMSG_NXTHDR(&message, attached)) {
-        if (attached->cmsg_level != SOL_SOCKET || attached->cmsg_type != SCM_RIGHTS)
-            continue;
-        const size_t count = (attached->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-        for (size_t i = 0; i < count; ++i) {
-            int fd = -1;
-            std::memcpy(&fd, CMSG_DATA(attached) + i * sizeof(int), sizeof(int));
-            if (m_memory < 0)
-                m_memory = fd;
-            else
-                close(fd);
-        }
+    m_memory = FileMessage(&m_header, sizeof m_header).take(socket, MSG_DONTWAIT);
+    return m_memory >= 0 && m_header.magic == answerMagic;
+}
+
+bool DecoderAnswer::ask(int socket, int fileBytes, const QSize &bound)
+{
+    Request request{requestMagic, bound.isValid() ? bound.width() : 0,
+                    bound.isValid() ? bound.height() : 0};
+    return FileMessage(&request, sizeof request).send(socket, fileBytes);
+}
+
+int DecoderAnswer::takeRequest(int socket, QSize *bound)
+{
+    Request request;
+    const int fileBytes = FileMessage(&request, sizeof request).take(socket, 0);
+    if (fileBytes >= 0 &&
+        (request.magic != requestMagic || request.width < 0 || request.height < 0)) {
+        close(fileBytes);
+        return -1;
     }
-    return got == ssize_t(sizeof m_header) && !(message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) &&
-           m_header.magic == answerMagic && m_memory >= 0;
+    *bound =
+        request.width > 0 && request.height > 0 ? QSize(request.width, request.height) : QSize();
+    return fileBytes;
 }
 
 std::optional<LoadedPicture> DecoderAnswer::result() const

@@ -3,11 +3,12 @@
 
 #include <optional>
 
-// How the decoder process hands its result to the program: one message on a socket with a
-// memory file attached, which holds the pixels, the colour table, the colour profile, the stored
-// JPEG's own profile and the reason of a failure. The program maps the pixels as they are, without
-// a copy. The decoder may be the one a crafted file took over: every size in the message is checked
-// before it is used.
+// How the program and the decoder process talk, on a socket of their own: the program asks with
+// one message, the file's bytes attached as a sealed memory file and the size wanted; the decoder
+// answers with one message with a memory file attached, which holds the pixels, the colour table,
+// the colour profile, the stored JPEG's own profile and the reason of a failure. The program maps
+// the pixels as they are, without a copy. The decoder may be the one a crafted file took over:
+// every size in the message is checked before it is used.
 class DecoderAnswer
 {
 public:
@@ -22,6 +23,13 @@ public:
     static QImage allocate(const QSize &size, QImage::Format format);
     // In the decoder. False when the program could not be told.
     static bool send(int socket, const LoadedPicture &decoded);
+
+    // In the program: hands a waiting decoder the file's bytes and the size wanted (invalid for
+    // the whole picture). False when the decoder is gone.
+    static bool ask(int socket, int fileBytes, const QSize &bound);
+    // In the decoder: waits for the program's request; the memory file with the file's bytes,
+    // and the size wanted in bound, or -1 when the program ended the socket without one.
+    static int takeRequest(int socket, QSize *bound);
 
     // In the program: takes the message off the socket. False when none came (the decoder ended
     // without one) or it is not an answer.

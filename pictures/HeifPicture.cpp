@@ -120,9 +120,11 @@ QByteArray colourProfile(const Libheif &heif, const heif_image_handle *handle)
     }
     case heif_color_profile_type_nclx: {
         heif_color_profile_nclx *read = nullptr;
-        if (heif.heif_image_handle_get_nclx_color_profile(handle, &read).code != heif_error_Ok)
-            return {};
+        const heif_error error = heif.heif_image_handle_get_nclx_color_profile(handle, &read);
+        // Freed even with an error: libheif hands one out then too.
         const std::unique_ptr<heif_color_profile_nclx, NclxFree> nclx(read);
+        if (error.code != heif_error_Ok || !nclx)
+            return {};
         using SrgbConversion::Transfer;
         Transfer transfer = Transfer::Srgb;
         switch (nclx->transfer_characteristics) {

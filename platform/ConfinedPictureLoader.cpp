@@ -26,10 +26,9 @@
 extern char **environ;
 
 namespace {
-// Where the helper finds what it is handed.
-constexpr int helperFileBytesFd = 3;
-constexpr int helperAnswerFd = 4;
-// Above the helper's own descriptors, so that placing one there cannot overwrite the other.
+// Where the helper finds its socket.
+constexpr int helperSocketFd = 3;
+// Above the helper's descriptor, so that placing the socket there moves it.
 constexpr int aboveHelperFds = 10;
 
 // A descriptor closed when it goes out of scope.
@@ -43,6 +42,7 @@ public:
     Fd &operator=(const Fd &) = delete;
     ~Fd() { reset(); }
     int get() const { return m_fd; }
+    void release() { m_fd = -1; }
     void reset(int fd = -1)
     {
         if (m_fd >= 0)
@@ -84,8 +84,9 @@ int sealedCopy(const QByteArray &bytes)
     if (fcntl(memory.get(), F_ADD_SEALS,
               F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0)
         return -1;
-    const int moved = fcntl(memory.get(), F_DUPFD_CLOEXEC, aboveHelperFds);
-    return moved;
+    const int sealed = memory.get();
+    memory.release();
+    return sealed;
 }
 
 // What ended a helper before it answered.
@@ -96,16 +97,6 @@ QString howItEnded(int status)
             .arg(WTERMSIG(status))
             .arg(QString::fromLocal8Bit(strsignal(WTERMSIG(status))));
     return QStringLiteral("the decoder stopped (exit status %1)").arg(WEXITSTATUS(status));
-}
-
-// Ends the helper, if it still runs, and waits for it: none is left behind.
-int endHelper(pid_t helper)
-{
-    kill(helper, SIGKILL);
-    int status = 0;
-    while (waitpid(helper, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
 }
 
 // The picture decoded from fileBytes, with those bytes: the ones the whole picture is decoded from
@@ -123,6 +114,21 @@ ConfinedPictureLoader::ConfinedPictureLoader(QString decoder, std::chrono::milli
     : m_decoder(std::move(decoder))
     , m_timeLimit(timeLimit)
 {}
+
+ConfinedPictureLoader::~ConfinedPictureLoader()
+{
+    {
+        const std::lock_guard<std::mutex> locked(m_lock);
+        m_closing = true;
+    }
+    m_changed.notify_all();
+    if (m_launcher.joinable())
+        m_launcher.join();
+    if (m_spare && m_spare->pid > 0) {
+        close(m_spare->socket);
+        endHelper(m_spare->pid);
+    }
+}
 
 QString ConfinedPictureLoader::besideProgram()
 {
@@ -152,6 +158,107 @@ QStringList ConfinedPictureLoader::suffixes() const
     return PictureDecoding::suffixes();
 }
 
+void ConfinedPictureLoader::stop()
+{
+    const std::lock_guard<std::mutex> locked(m_lock);
+    m_stopped = true;
+    for (const pid_t helper : m_helpers)
+        kill(helper, SIGKILL);
+}
+
+ConfinedPictureLoader::Helper ConfinedPictureLoader::spawnHelper() const
+{
+    Helper started;
+    std::array<int, 2> ends{-1, -1};
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends.data()) != 0) {
+        started.error = errno;
+        return started;
+    }
+    const Fd theirs(fcntl(ends[1], F_DUPFD_CLOEXEC, aboveHelperFds));
+    close(ends[1]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, theirs.get(), helperSocketFd);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // The program's threads may block or catch signals; the helper starts plain.
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const QByteArray program = QFile::encodeName(m_decoder);
+    const auto cpuSeconds =
+        std::chrono::duration_cast<std::chrono::seconds>(m_timeLimit).count() + 1;
+    const QByteArray cpu = QByteArray::number(qint64(cpuSeconds));
+    char *const arguments[] = {const_cast<char *>(program.constData()),
+                               const_cast<char *>(cpu.constData()), nullptr};
+    started.error =
+        posix_spawn(&started.pid, program.constData(), &actions, &attributes, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    // Only the helper holds the other end: the socket ends when the helper does.
+    if (started.error == 0)
+        started.socket = ends[0];
+    else
+        close(ends[0]);
+    return started;
+}
+
+void ConfinedPictureLoader::launch()
+{
+    std::unique_lock<std::mutex> locked(m_lock);
+    for (;;) {
+        m_changed.wait(locked, [this] { return m_closing || !m_spare; });
+        if (m_closing)
+            return;
+        locked.unlock();
+        const Helper started = spawnHelper();
+        locked.lock();
+        m_spare = started;
+        if (started.pid > 0) {
+            m_helpers.insert(started.pid);
+            if (m_stopped)
+                kill(started.pid, SIGKILL);
+        }
+        m_changed.notify_all();
+    }
+}
+
+void ConfinedPictureLoader::startHelper()
+{
+    const std::lock_guard<std::mutex> locked(m_lock);
+    if (!m_launcher.joinable())
+        m_launcher = std::thread([this] { launch(); });
+}
+
+ConfinedPictureLoader::Helper ConfinedPictureLoader::takeHelper()
+{
+    startHelper();
+    std::unique_lock<std::mutex> locked(m_lock);
+    m_changed.wait(locked, [this] { return m_spare.has_value(); });
+    const Helper taken = *m_spare;
+    // The launcher starts the next one at once: it readies itself while this one decodes.
+    m_spare.reset();
+    m_changed.notify_all();
+    return taken;
+}
+
+int ConfinedPictureLoader::endHelper(pid_t helper)
+{
+    {
+        const std::lock_guard<std::mutex> locked(m_lock);
+        m_helpers.erase(helper);
+    }
+    kill(helper, SIGKILL);
+    int status = 0;
+    while (waitpid(helper, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
 LoadedPicture ConfinedPictureLoader::readFile(const QString &path)
 {
     LoadedPicture result;
@@ -174,8 +281,7 @@ LoadedPicture ConfinedPictureLoader::readFile(const QString &path)
     return result;
 }
 
-LoadedPicture ConfinedPictureLoader::decodeApart(const QByteArray &fileBytes,
-                                                 const QSize &bound) const
+LoadedPicture ConfinedPictureLoader::decodeApart(const QByteArray &fileBytes, const QSize &bound)
 {
     if (fileBytes.isEmpty())
         return LoadedPicture::failed(QStringLiteral("The file is empty."));
@@ -183,51 +289,23 @@ LoadedPicture ConfinedPictureLoader::decodeApart(const QByteArray &fileBytes,
     if (fileCopy.get() < 0)
         return LoadedPicture::failed(
             notDecoded(QStringLiteral("no memory for the file (%1)").arg(systemError())));
-    std::array<int, 2> ends{-1, -1};
-    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends.data()) != 0)
-        return LoadedPicture::failed(notDecoded(systemError()));
-    const Fd ours(ends[0]);
-    Fd theirs(fcntl(ends[1], F_DUPFD_CLOEXEC, aboveHelperFds));
-    close(ends[1]);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fileCopy.get(), helperFileBytesFd);
-    posix_spawn_file_actions_adddup2(&actions, theirs.get(), helperAnswerFd);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // The program's threads may block or catch signals; the helper starts plain.
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    const QByteArray program = QFile::encodeName(m_decoder);
-    const QSize wanted = bound.isValid() ? bound : QSize(0, 0);
-    const auto cpuSeconds =
-        std::chrono::duration_cast<std::chrono::seconds>(m_timeLimit).count() + 1;
-    const QByteArray width = QByteArray::number(wanted.width());
-    const QByteArray height = QByteArray::number(wanted.height());
-    const QByteArray cpu = QByteArray::number(qint64(cpuSeconds));
-    char *const arguments[] = {
-        const_cast<char *>(program.constData()), const_cast<char *>(width.constData()),
-        const_cast<char *>(height.constData()), const_cast<char *>(cpu.constData()), nullptr};
-    pid_t helper = 0;
-    const int spawned =
-        posix_spawn(&helper, program.constData(), &actions, &attributes, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (spawned != 0)
+    // A waiting helper that went before it was asked (a signal from elsewhere) gives way to a new
+    // one, once.
+    Helper helper = takeHelper();
+    for (int tries = 0; helper.pid > 0 && !DecoderAnswer::ask(helper.socket, fileCopy.get(), bound);
+         ++tries) {
+        const int error = errno;
+        close(helper.socket);
+        endHelper(helper.pid);
+        helper = tries == 0 ? takeHelper() : Helper{0, -1, error};
+    }
+    if (helper.pid <= 0)
         return LoadedPicture::failed(
             notDecoded(QStringLiteral("the decoder %1 could not be started (%2); install "
                                       "Sleevit again")
                            .arg(QDir::toNativeSeparators(m_decoder),
-                                QString::fromLocal8Bit(std::strerror(spawned)))));
-
-    // Only the helper may hold its end: the socket then ends when the helper does.
-    theirs.reset();
+                                QString::fromLocal8Bit(std::strerror(helper.error)))));
+    const Fd ours(helper.socket);
     QElapsedTimer clock;
     clock.start();
     pollfd answer{ours.get(), POLLIN, 0};
@@ -237,7 +315,7 @@ LoadedPicture ConfinedPictureLoader::decodeApart(const QByteArray &fileBytes,
         ready = left > 0 ? poll(&answer, 1, int(left)) : 0;
     } while (ready < 0 && errno == EINTR);
     if (ready == 0) {
-        endHelper(helper);
+        endHelper(helper.pid);
         return LoadedPicture::failed(
             notDecoded(QStringLiteral("the decoder took too long (more than %1 seconds), "
                                       "and was stopped. The file may be damaged, or made to "
@@ -247,7 +325,7 @@ LoadedPicture ConfinedPictureLoader::decodeApart(const QByteArray &fileBytes,
     }
     DecoderAnswer taken;
     const bool answered = taken.take(ours.get());
-    const int status = endHelper(helper);
+    const int status = endHelper(helper.pid);
     const std::optional<LoadedPicture> result = answered ? taken.result() : std::nullopt;
     if (!result)
         return LoadedPicture::failed(

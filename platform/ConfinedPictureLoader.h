@@ -4,13 +4,27 @@
 #include <QString>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include <sys/types.h>
 
 // Loads pictures through the decoder process, sleevit-decode: the program reads the file once and
-// hands the helper its bytes in a sealed memory file; the helper confines itself before it reads
+// hands a helper its bytes in a sealed memory file; the helper confines itself before it reads
 // them and hands the picture back in shared memory (pictures/DecoderAnswer), or the reason it
-// failed. One helper a decode, started on the calling thread, which waits for it: a helper that
-// dies, or that has not answered within the time limit, is ended and the load fails with what
-// happened. No helper outlives its decode, and nothing is ever decoded in the program itself.
+// failed. One helper a decode, which the calling thread waits for: a helper that dies, or that has
+// not answered within the time limit, is ended and the load fails with what happened. No helper
+// outlives its decode, and nothing is ever decoded in the program itself.
+//
+// Starting a helper takes about a tenth of a second (its libraries and image plugins load), so
+// one is kept started and waiting, from startHelper() or the first load on: a load takes it and
+// the next one starts at once, while the first decodes. A helper decodes one picture only and then
+// ends; the waiting one has read nothing yet. Helpers are started by a thread of the loader's own,
+// which lives as long as the loader, because a helper ends with the thread that started it. When
+// the program quits, stop() ends every helper at once, so that none keeps it waiting.
 class ConfinedPictureLoader final : public PictureLoader
 {
 public:
@@ -21,18 +35,53 @@ public:
                                    std::chrono::milliseconds timeLimit = defaultTimeLimit);
     // sleevit-decode in the program's own folder.
     static QString besideProgram();
+    // Ends the waiting helper.
+    ~ConfinedPictureLoader() override;
+    ConfinedPictureLoader(const ConfinedPictureLoader &) = delete;
+    ConfinedPictureLoader &operator=(const ConfinedPictureLoader &) = delete;
 
     LoadedPicture load(const QString &path) override;
     LoadedPicture loadForScreen(const QString &path, const QSize &bound) override;
     LoadedPicture loadWhole(const QByteArray &fileBytes) override;
     QStringList suffixes() const override;
 
+    // Starts the helper that waits for the first picture, if none waits yet; the first load
+    // would otherwise start it.
+    void startHelper();
+    // Ends every helper still decoding, at once: their loads fail and return without waiting for
+    // the time limit. Loads asked for later fail at once. For a program that is quitting.
+    void stop();
+
 private:
     // The file's bytes in fileBytes, or why it cannot be read in error.
     static LoadedPicture readFile(const QString &path);
     // Decoded by a helper, whole with an invalid bound.
-    LoadedPicture decodeApart(const QByteArray &fileBytes, const QSize &bound) const;
+    LoadedPicture decodeApart(const QByteArray &fileBytes, const QSize &bound);
+
+    // A started helper, waiting for its request on socket; no pid, and why, when none started.
+    struct Helper
+    {
+        pid_t pid = 0;
+        int socket = -1;
+        int error = 0;
+    };
+    Helper spawnHelper() const;
+    // The launcher thread: keeps one helper started and waiting until the loader goes.
+    void launch();
+    // The waiting helper, once there is one; the launcher then starts the next.
+    Helper takeHelper();
+    // Ends the helper, if it still runs, and waits for it; its exit status.
+    int endHelper(pid_t helper);
 
     QString m_decoder;
     std::chrono::milliseconds m_timeLimit;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::thread m_launcher;
+    std::optional<Helper> m_spare;
+    // The helpers started and not yet waited for: a helper's id stays its own until then, so
+    // stop() signals no other process.
+    std::set<pid_t> m_helpers;
+    bool m_stopped = false;
+    bool m_closing = false;
 };

@@ -25,6 +25,7 @@ private slots:
     void helperEndedMidDecode_data();
     void helperEndedMidDecode();
     void missingDecoderSaysSo();
+    void eachPictureHasAHelperOfItsOwn();
 
 private:
     QTemporaryDir m_dir;
@@ -140,7 +141,7 @@ void TestDecoderProcess::helperEndedMidDecode()
     const LoadedPicture loaded = loading.result();
     QVERIFY(loaded.picture.isNull());
     QVERIFY2(loaded.error.contains(reason), qPrintable(loaded.error));
-    QCOMPARE(DecoderProcesses::running(), QList<pid_t>());
+    QCOMPARE(DecoderProcesses::leftBehind(helper), QList<pid_t>());
 }
 
 void TestDecoderProcess::missingDecoderSaysSo()
@@ -151,6 +152,30 @@ void TestDecoderProcess::missingDecoderSaysSo()
     QVERIFY2(loaded.error.contains(QLatin1String("could not be started")),
              qPrintable(loaded.error));
     QVERIFY2(loaded.error.contains(QLatin1String("No such file")), qPrintable(loaded.error));
+}
+
+// The loader keeps one helper started and waiting, which has read nothing; each picture goes to a
+// helper that has seen no other, and the waiting one goes with the loader.
+void TestDecoderProcess::eachPictureHasAHelperOfItsOwn()
+{
+    const QString small = m_dir.filePath(QStringLiteral("small.png"));
+    QVERIFY(
+        PictureFiles::write(small, PictureFiles::encoded(PictureFiles::redBlue(40, 30), "PNG")));
+    {
+        ConfinedPictureLoader loader(QStringLiteral(SLEEVIT_DECODER));
+        QList<pid_t> waitingBefore;
+        for (int load = 0; load < 2; ++load) {
+            QVERIFY(!loader.load(small).picture.isNull());
+            // The helper that decoded has ended; the next one waits, unconfined.
+            QTRY_COMPARE(DecoderProcesses::running().size(), 1);
+            const pid_t waiting = DecoderProcesses::running().first();
+            QCOMPARE(DecoderProcesses::status(waiting, QStringLiteral("Seccomp")),
+                     QStringLiteral("0"));
+            QVERIFY(!waitingBefore.contains(waiting));
+            waitingBefore << waiting;
+        }
+    }
+    QCOMPARE(DecoderProcesses::running(), QList<pid_t>());
 }
 
 QTEST_GUILESS_MAIN(TestDecoderProcess)

@@ -1,3 +1,4 @@
+#include "pictures/HeifPicture.h"
 #include "pictures/PictureDecoding.h"
 #include "support/BrokenPictures.h"
 #include "support/ColourFiles.h"
@@ -82,6 +83,7 @@ void TestPictureCorpus::initTestCase()
 
 void TestPictureCorpus::cleanupTestCase()
 {
+    HeifPicture::release();
     qInstallMessageHandler(nullptr);
 }
 

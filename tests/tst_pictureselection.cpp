@@ -587,7 +587,7 @@ void TestPictureSelection::decoderEndedMidDecode()
     QVERIFY2(text.contains(QDir::toNativeSeparators(large)), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
     QCOMPARE(image1->picture(), before);
-    QCOMPARE(DecoderProcesses::running(), QList<pid_t>());
+    QCOMPARE(DecoderProcesses::leftBehind(helper), QList<pid_t>());
 
     form.findChild<QPushButton *>(QStringLiteral("cmdLeftPrint"))->click();
     QCOMPARE(settings.printer.pictures.size(), 1);

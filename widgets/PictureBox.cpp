@@ -36,7 +36,15 @@ void PictureBox::setPicture(const QImage &picture, const QString &file,
     m_pictureFile = file;
     m_storedJpeg = storedJpeg;
     m_fitFile = file;
-    showPreviewOf(picture);
+    // The quick look of this picture already is its screen copy, decoded from the same bytes to
+    // fit the same bound: scaling the whole picture down again would take longer than its decoding.
+    if (!m_quickLook.isNull() && !file.isEmpty() && m_quickLookFile == file) {
+        m_quickLook = QImage();
+        m_quickLookFile.clear();
+        update();
+    } else {
+        showPreviewOf(picture);
+    }
     if (!keepPlacement && fit().placement != PictureFit::centred) {
         PictureFit centred = fit();
         centred.centre();

@@ -28,7 +28,8 @@ public:
                     const std::optional<StoredJpeg> &storedJpeg = std::nullopt);
     // Shows a small copy of the picture of file while it is still being loaded whole, placed as
     // setPicture() will place it; picture() stays the one before until setPicture() brings the
-    // whole one, so nothing that prints reads the small copy.
+    // whole one, so nothing that prints reads the small copy. The box keeps showing the small copy,
+    // which was made to fit previewBound, once the whole picture has come.
     void showQuickLook(const QImage &quickLook, const QString &file);
     // Shows the picture the box holds again, after its successor failed to load whole.
     void dropQuickLook();

@@ -3,14 +3,18 @@ its session manager starts it: --help and --version answer without a display, a 
 line is refused with exit status 2 and a start without a display with status 1, each in one line;
 the pictures named go into slot A and slot B, the last one offered by the file dialog next, and
 further ones are named in a message; a picture that does not load is reported over the window,
-which then runs on; the restart command of a saved X11 session starts the program."""
+which then runs on; the restart command of a saved X11 session starts the program; Exit while a
+picture's decoder is stalled ends the program and the decoder at once."""
 import os
 import shutil
+import signal
+import struct
 import subprocess
 import tempfile
 import time
+import zlib
 
-from harness import MAIN_TITLE, Program, Screen, check, main
+from harness import MAIN_TITLE, Program, Screen, check, main, wait_until
 from test_filedialog import CLIENT_HEIGHT, PREVIEW_CENTRE, TITLE, colour_name
 
 
@@ -80,6 +84,64 @@ class MainWindow:
         return name
 
 
+def write_large_png(path, width, height):
+    """A grey PNG large enough to keep its decoder busy for a while, written row by row."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    squeeze = zlib.compressobj(1)
+    row = b"\x00" + b"\x80" * (3 * width)
+    compressed = b"".join(squeeze.compress(row) for _ in range(height)) + squeeze.flush()
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n")
+        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        out.write(chunk(b"IDAT", compressed))
+        out.write(chunk(b"IEND", b""))
+
+
+def decoders_of(pid):
+    """The ids of the sleevit-decode processes that pid started and that still exist."""
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                line = stat.read()
+        except (OSError, ValueError):
+            continue
+        name = line[line.find("(") + 1:line.rfind(")")]
+        fields = line[line.rfind(")") + 2:].split()
+        if name == "sleevit-decode" and int(fields[1]) == pid:
+            found.append(int(entry))
+    return found
+
+
+def check_quits_during_stalled_decode(xserver, built_program, pictures):
+    """Quitting while a decoder stalls on a picture (here stopped with SIGSTOP) ends the decoder
+    and the program at once, instead of after the decoder's time limit."""
+    large = os.path.join(pictures, "large.png")
+    write_large_png(large, 8000, 6000)
+    program = Program(xserver, built_program, extra_env={"HOME": pictures})
+    try:
+        window = program.start(large)
+        stalled = wait_until(lambda: decoders_of(program.process.pid), bool,
+                             "no decoder was started for the picture")
+        for decoder in stalled:
+            os.kill(decoder, signal.SIGSTOP)
+        asked = time.monotonic()
+        xserver.keys(window, "ctrl+q")
+        try:
+            program.wait_for_exit(timeout=20)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program still runs 20 s after Exit, while its decoder "
+                                 "is stopped") from None
+        took = time.monotonic() - asked
+        check(took < 3, f"the program took {took:.1f} s to end after Exit")
+        left = [pid for pid in stalled if os.path.exists(f"/proc/{pid}")]
+        check(not left, f"decoders {left} outlived the program")
+    finally:
+        program.stop()
+
+
 def test(xserver, built_program):
     check_answers_without_display(built_program)
 
@@ -133,6 +195,8 @@ def test(xserver, built_program):
             check(program.process.poll() is None, f"the program ended: {program.output()}")
         finally:
             program.stop()
+
+        check_quits_during_stalled_decode(xserver, built_program, pictures)
     finally:
         shutil.rmtree(pictures, ignore_errors=True)
 

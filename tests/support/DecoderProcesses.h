@@ -68,4 +68,20 @@ inline pid_t confined(int timeoutMs)
     return 0;
 }
 
+// The decoders that should be gone after the decoder ended has been ended: that one, unless it
+// has been waited for, and every one that has confined itself, being at a picture; of those that
+// wait for a picture, unconfined, all when there is more than the one the loader keeps.
+inline QList<pid_t> leftBehind(pid_t ended)
+{
+    QList<pid_t> left;
+    QList<pid_t> waiting;
+    for (const pid_t pid : running()) {
+        if (pid == ended || status(pid, QStringLiteral("Seccomp")) != QLatin1String("0"))
+            left << pid;
+        else
+            waiting << pid;
+    }
+    return waiting.size() > 1 ? left + waiting : left;
+}
+
 } // namespace DecoderProcesses

@@ -15,6 +15,12 @@ inline QByteArray encoded(const QImage &picture, Codec codec, int orientation = 
                           const QByteArray &iccProfile = {})
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    // Registers the encoder plugins; heif_deinit() below releases them again, so that the test
+    // process holds nothing of libheif's when it ends.
+    if (heif_init(nullptr).code != heif_error_Ok) {
+        heif_deinit();
+        return {};
+    }
     heif_context *context = heif_context_alloc();
     heif_image *image = nullptr;
     heif_encoder *encoder = nullptr;
@@ -54,6 +60,7 @@ inline QByteArray encoded(const QImage &picture, Codec codec, int orientation = 
     if (image)
         heif_image_release(image);
     heif_context_free(context);
+    heif_deinit();
     return bytes;
 }
 
