@@ -107,28 +107,25 @@ def snapshot(folder):
 
 
 def check_decoder(root):
-    """The installed decoder, handed a 40 x 20 PNG as the program hands a picture (its bytes in a
-    memory file on descriptor 3, a socket on 4), answers with a 40 x 20 picture."""
+    """The installed decoder, asked as the program asks (a socket on descriptor 3; the request
+    names the size wanted and carries the picture's bytes as a memory file), answers a 40 x 20 PNG
+    with a 40 x 20 picture."""
     helper = os.path.join(root, "usr", "lib", "sleevit", "sleevit-decode")
     png = subprocess.run(["convert", "-size", "40x20", "xc:red", "png:-"], capture_output=True,
                          check=True).stdout
-    # Above 4, so that placing one cannot overwrite the other, and dup2 always makes a copy.
-    created = os.memfd_create("picture")
-    memory = fcntl.fcntl(created, fcntl.F_DUPFD_CLOEXEC, 10)
-    os.close(created)
+    memory = os.memfd_create("picture")
     os.write(memory, png)
     ours, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+    # Above 3, so that dup2 always makes a copy, which stays open across exec.
     theirs_fd = fcntl.fcntl(theirs.fileno(), fcntl.F_DUPFD_CLOEXEC, 10)
     theirs.close()
-
-    def hand_over():  # in the child: what dup2 makes stays open across exec, nothing else
-        os.dup2(memory, 3)
-        os.dup2(theirs_fd, 4)
-    decoder = subprocess.Popen([helper, "0", "0", "30"], preexec_fn=hand_over, close_fds=False,
-                               stderr=subprocess.PIPE)
+    decoder = subprocess.Popen([helper, "30"], preexec_fn=lambda: os.dup2(theirs_fd, 3),
+                               close_fds=False, stderr=subprocess.PIPE)
     os.close(theirs_fd)
-    os.close(memory)
     ours.settimeout(30)
+    # "SDRQ", and 0 x 0: the whole picture.
+    socket.send_fds(ours, [struct.pack("=Iii", 0x53445251, 0, 0)], [memory])
+    os.close(memory)
     message, fds, _, _ = socket.recv_fds(ours, 256, 1)
     for fd in fds:
         os.close(fd)
