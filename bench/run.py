@@ -297,7 +297,10 @@ def main():
         try:
             program_folder = os.path.join(folder, "program")
             os.mkdir(program_folder)
-            shutil.copy2(os.path.join(build, "bin", "sleevit"), program_folder)
+            # With its decoder beside it, as installed: the program starts one to wait for the
+            # first picture once its window is up.
+            for program in ("sleevit", "sleevit-decode"):
+                shutil.copy2(os.path.join(build, "bin", program), program_folder)
             ours = startup([os.path.join(program_folder, "sleevit")], program_folder, xserver)
             theirs = startup(["glabels-3"], folder, xserver)
         finally:
