@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,21 @@ constexpr int fieldMaxLength = 5;
 QString name(const char *designed)
 {
     return QString::fromUtf8(designed);
+}
+
+// The placeholder is drawn at print resolution, so that an empty slot prints sharply.
+const QString placeholderFile = QStringLiteral(":/placeholder.jpg");
+
+// The placeholder as the slots show it, one for both: half its size is plenty for the screen, and
+// an empty window does not hold a print-sized picture. A page gets the whole one (inputs()).
+const QImage &shownPlaceholder()
+{
+    static const QImage shown = [] {
+        QImageReader reader(placeholderFile);
+        reader.setScaledSize(reader.size() / 2);
+        return reader.read();
+    }();
+    return shown;
 }
 } // namespace
 
@@ -30,9 +46,7 @@ SlotControls SlotControls::build(const Form1Layout::SlotLayout &s, QWidget *clie
     c.openTitle = name(s.openTitle);
 
     c.image = place(new PictureBox(client), name(s.names.image), s.image);
-    // Drawn at print resolution, so that an empty slot prints sharply; decoded once for both.
-    static const QImage placeholder(QStringLiteral(":/placeholder.jpg"));
-    c.image->setPicture(placeholder);
+    c.image->setPicture(shownPlaceholder());
     c.image->setTakesFileDrops(true);
     c.image->setOffersMenu(true);
     c.image->setAccessibleName(
@@ -88,17 +102,20 @@ SlotControls SlotControls::build(const Form1Layout::SlotLayout &s, QWidget *clie
 
 SlotInputs SlotControls::inputs() const
 {
-    return {width->text(),        height->text(),   x->text(),           y->text(),
-            image->picture(),     ram->isChecked(), cirkel->isChecked(), image->fit(),
-            image->pictureName(), image->finish(),  image->storedJpeg()};
+    SlotInputs printed = shownInputs();
+    printed.fit = image->fit();
+    // An empty slot prints the whole placeholder, decoded for the page and let go with it.
+    printed.picture = image->picture().cacheKey() == shownPlaceholder().cacheKey()
+                          ? QImage(placeholderFile)
+                          : image->picture();
+    return printed;
 }
 
 SlotInputs SlotControls::shownInputs() const
 {
-    SlotInputs shown = inputs();
-    shown.picture = image->shownPicture();
-    shown.fit = image->shownFit();
-    return shown;
+    return {width->text(),         height->text(),   x->text(),           y->text(),
+            image->shownPicture(), ram->isChecked(), cirkel->isChecked(), image->shownFit(),
+            image->pictureName(),  image->finish(),  image->storedJpeg()};
 }
 
 void SlotControls::setInUse(bool inUse)

@@ -106,7 +106,7 @@ void TestBusyCursor::pictureLoad()
     if (!loads)
         QCOMPARE(cursorAtMessage, -1); // the warning waits for the user: no busy cursor
     QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image1"))->picture().size(),
-             loads ? QSize(40, 30) : QSize(1710, 1710));
+             loads ? QSize(40, 30) : QSize(855, 855));
 }
 
 void TestBusyCursor::print_data()

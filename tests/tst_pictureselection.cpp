@@ -576,6 +576,10 @@ void TestPictureSelection::decoderEndedMidDecode()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *image1 = form.findChild<PictureBox *>(QStringLiteral("Image1"));
     const QImage before = image1->picture();
+    auto *print = form.findChild<QPushButton *>(QStringLiteral("cmdLeftPrint"));
+    print->click();
+    QCOMPARE(settings.printer.pictures.size(), 1);
+    const QImage printedBefore = settings.printer.pictures.last();
     settings.fileDialog.answers << large;
     QTest::mouseClick(image1, Qt::LeftButton);
 
@@ -589,9 +593,9 @@ void TestPictureSelection::decoderEndedMidDecode()
     QCOMPARE(image1->picture(), before);
     QCOMPARE(DecoderProcesses::leftBehind(helper), QList<pid_t>());
 
-    form.findChild<QPushButton *>(QStringLiteral("cmdLeftPrint"))->click();
-    QCOMPARE(settings.printer.pictures.size(), 1);
-    QCOMPARE(settings.printer.pictures.last(), before);
+    print->click();
+    QCOMPARE(settings.printer.pictures.size(), 2);
+    QCOMPARE(settings.printer.pictures.last(), printedBefore);
 }
 
 QTEST_MAIN(TestPictureSelection)
