@@ -13,15 +13,24 @@
 #include <QTimer>
 
 QtFileOpenDialog::QtFileOpenDialog(PictureLoader &pictures)
-{
-    m_dialog.setObjectName(QStringLiteral("dlgCommonDialog"));
-    m_dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // Shows each filter's description alone; the patterns we add for Qt stay out of sight.
-    m_dialog.setOption(QFileDialog::HideNameFilterDetails);
-    m_dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    m_dialog.setFileMode(QFileDialog::ExistingFile);
+    : m_pictures(pictures)
+{}
 
-    m_nameBox = m_dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+QFileDialog &QtFileOpenDialog::dialog()
+{
+    if (m_dialog)
+        return *m_dialog;
+    m_dialog = std::make_unique<QFileDialog>();
+    m_dialog->setObjectName(QStringLiteral("dlgCommonDialog"));
+    m_dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // Shows each filter's description alone; the patterns we add for Qt stay out of sight.
+    m_dialog->setOption(QFileDialog::HideNameFilterDetails);
+    m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    m_dialog->setFileMode(QFileDialog::ExistingFile);
+    m_dialog->setWindowTitle(m_title);
+    m_dialog->setNameFilters(m_nameFilters);
+
+    m_nameBox = m_dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     if (m_nameBox) {
         m_nameBox->installEventFilter(this);
         QObject::connect(m_nameBox, &QLineEdit::textChanged, this, [this] {
@@ -33,13 +42,16 @@ QtFileOpenDialog::QtFileOpenDialog(PictureLoader &pictures)
             m_completions->installEventFilter(this);
         }
     }
-    addPreview(pictures);
-    m_dialog.installEventFilter(this);
+    addPreview();
+    m_dialog->installEventFilter(this);
+    return *m_dialog;
 }
 
 void QtFileOpenDialog::setTitle(const QString &title)
 {
-    m_dialog.setWindowTitle(title);
+    m_title = title;
+    if (m_dialog)
+        m_dialog->setWindowTitle(title);
 }
 
 void QtFileOpenDialog::setCancelError(bool on)
@@ -49,7 +61,9 @@ void QtFileOpenDialog::setCancelError(bool on)
 
 void QtFileOpenDialog::setFilter(const QString &filter)
 {
-    m_dialog.setNameFilters(nameFilters(filter));
+    m_nameFilters = nameFilters(filter);
+    if (m_dialog)
+        m_dialog->setNameFilters(m_nameFilters);
 }
 
 QStringList QtFileOpenDialog::nameFilters(const QString &filter)
@@ -70,24 +84,24 @@ QStringList QtFileOpenDialog::nameFilters(const QString &filter)
 }
 
 // The preview sits beside the list of files, in the splitter that holds the list.
-void QtFileOpenDialog::addPreview(PictureLoader &pictures)
+void QtFileOpenDialog::addPreview()
 {
-    const QSize withoutPreview = m_dialog.sizeHint();
-    m_preview = new FilePreviewPane(pictures);
-    if (auto *splitter = m_dialog.findChild<QSplitter *>(QStringLiteral("splitter"))) {
+    const QSize withoutPreview = m_dialog->sizeHint();
+    m_preview = new FilePreviewPane(m_pictures);
+    if (auto *splitter = m_dialog->findChild<QSplitter *>(QStringLiteral("splitter"))) {
         splitter->addWidget(m_preview);
         const int at = splitter->indexOf(m_preview);
         splitter->setCollapsible(at, false);
         splitter->setStretchFactor(at, 0);
     } else {
-        m_dialog.layout()->addWidget(m_preview);
+        m_dialog->layout()->addWidget(m_preview);
     }
     // Wider by the pane, so the list keeps the room it had.
-    m_dialog.resize(withoutPreview.width() + m_preview->sizeHint().width(),
-                    withoutPreview.height());
+    m_dialog->resize(withoutPreview.width() + m_preview->sizeHint().width(),
+                     withoutPreview.height());
     // A click or an arrow key in the list moves the current file; a name typed in the name box
     // may name one that the list does not highlight.
-    QObject::connect(&m_dialog, &QFileDialog::currentChanged, m_preview,
+    QObject::connect(m_dialog.get(), &QFileDialog::currentChanged, m_preview,
                      &FilePreviewPane::showFile);
     if (m_nameBox) {
         QObject::connect(m_nameBox, &QLineEdit::textChanged, m_preview, [this] {
@@ -100,18 +114,19 @@ void QtFileOpenDialog::addPreview(PictureLoader &pictures)
 
 bool QtFileOpenDialog::showOpen()
 {
+    QFileDialog &shown = dialog();
     // Each opening starts from an empty pane: the remembered file shows once the folder is read.
     m_preview->showFile(QString());
     if (!m_lastChosen.isEmpty())
-        m_dialog.selectFile(m_lastChosen);
+        shown.selectFile(m_lastChosen);
     m_untouched = true;
-    const bool accepted = m_dialog.exec() == QDialog::Accepted;
+    const bool accepted = shown.exec() == QDialog::Accepted;
     m_untouched = false;
     // A name typed and taken with Enter can leave its completion list open after the dialog has
     // closed, where it would take the next click and keys meant for the main window.
     if (m_completions)
         m_completions->hide();
-    const QStringList chosen = m_dialog.selectedFiles();
+    const QStringList chosen = shown.selectedFiles();
     m_fileName = accepted && !chosen.isEmpty() ? chosen.constFirst() : QString();
     if (!m_fileName.isEmpty())
         m_lastChosen = m_fileName;
@@ -142,7 +157,7 @@ QString QtFileOpenDialog::typedFile() const
     const QString typed = m_nameBox->text();
     if (typed.isEmpty())
         return QString();
-    const QFileInfo info(QDir(m_dialog.directory()).filePath(typed));
+    const QFileInfo info(QDir(m_dialog->directory()).filePath(typed));
     return info.isFile() ? info.absoluteFilePath() : QString();
 }
 
@@ -150,7 +165,7 @@ bool QtFileOpenDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_nameBox)
         return false;
-    if (watched == &m_dialog) {
+    if (watched == m_dialog.get()) {
         // The window manager activates the dialog some time after it is shown, and the dialog fills
         // in the remembered name again once it has read the folder: select it after both.
         if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
@@ -176,8 +191,8 @@ bool QtFileOpenDialog::eventFilter(QObject *watched, QEvent *event)
         if (!file.isEmpty()) {
             if (m_completions)
                 m_completions->hide();
-            m_dialog.selectFile(file);
-            static_cast<QDialog &>(m_dialog).accept();
+            m_dialog->selectFile(file);
+            static_cast<QDialog &>(*m_dialog).accept();
             return true;
         }
         return false;

@@ -3,12 +3,15 @@
 
 #include <QFileDialog>
 
+#include <memory>
+
 class FilePreviewPane;
 class PictureLoader;
 class QLineEdit;
 
 // dlgCommonDialog over one Qt file dialog kept for the whole run, so it remembers its folder and
-// the last file chosen. It is Qt's own dialog on every desktop: its name filters then match
+// the last file chosen. It is made at its first opening: a start that opens no picture does not
+// pay for it. It is Qt's own dialog on every desktop: its name filters then match
 // regardless of case, and the filter descriptions are shown exactly as given.
 //
 // Beside the list, a preview pane shows the highlighted picture, read by the loader given, and its
@@ -35,11 +38,15 @@ public:
 
 private:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void addPreview(PictureLoader &pictures);
+    QFileDialog &dialog();
+    void addPreview();
     void selectWholeName();
     QString typedFile() const;
 
-    QFileDialog m_dialog;
+    PictureLoader &m_pictures;
+    std::unique_ptr<QFileDialog> m_dialog;
+    QString m_title;
+    QStringList m_nameFilters;
     QLineEdit *m_nameBox = nullptr;
     QWidget *m_completions = nullptr;
     FilePreviewPane *m_preview = nullptr;

@@ -123,6 +123,14 @@ void TestFileOpenDialog::filterShownAndMatchedRegardlessOfCase()
     dialog.setTitle(QStringLiteral("Open"));
     dialog.setCancelError(false);
     dialog.setFilter(filter());
+    // Qt's dialog is made when it first opens, and takes the title and filter given before that.
+    const auto fileDialogs = [] {
+        int made = 0;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            made += qobject_cast<QFileDialog *>(window) != nullptr;
+        return made;
+    };
+    QCOMPARE(fileDialogs(), 0);
     QString title;
     QStringList shownFilters, pictures, everything, allPictures;
     whenShown([&](QFileDialog *shown) {
