@@ -23,13 +23,14 @@ QString name(const char *designed)
 // The placeholder is drawn at print resolution, so that an empty slot prints sharply.
 const QString placeholderFile = QStringLiteral(":/placeholder.jpg");
 
-// The placeholder as the slots show it, one for both: half its size is plenty for the screen, and
-// an empty window does not hold a print-sized picture. A page gets the whole one (inputs()).
+// The placeholder as the slots show it, one for both: a quarter of its size still fills a 12 cm
+// slot at 100 % on a common screen, and an empty window does not hold a print-sized picture. A
+// page gets the whole one (inputs()).
 const QImage &shownPlaceholder()
 {
     static const QImage shown = [] {
         QImageReader reader(placeholderFile);
-        reader.setScaledSize(reader.size() / 2);
+        reader.setScaledSize(reader.size() / 4);
         return reader.read();
     }();
     return shown;

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -106,7 +107,7 @@ void TestBusyCursor::pictureLoad()
     if (!loads)
         QCOMPARE(cursorAtMessage, -1); // the warning waits for the user: no busy cursor
     QCOMPARE(form.findChild<PictureBox *>(QStringLiteral("Image1"))->picture().size(),
-             loads ? QSize(40, 30) : QSize(855, 855));
+             loads ? QSize(40, 30) : QImageReader(QStringLiteral(":/placeholder.jpg")).size() / 4);
 }
 
 void TestBusyCursor::print_data()
