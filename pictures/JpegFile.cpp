@@ -152,6 +152,60 @@ LoadedPicture decodeCmyk(const QByteArray &file, const QByteArray &iccProfile,
     return {turned, QString(), {}, turned.size()};
 }
 
+LoadedPicture decodeColour(const QByteArray &file, QImageIOHandler::Transformations orientation,
+                           qint64 maxPixels,
+                           const std::function<QImage(const QSize &, QImage::Format)> &allocate)
+{
+    // On the heap: after a longjmp only memory, not the locals, is sure to hold its values.
+    const auto decoding = std::make_unique<Decoding>();
+    const auto picture = std::make_unique<QImage>();
+    jpeg_decompress_struct &info = decoding->info;
+    reportTo(*decoding);
+    if (setjmp(decoding->failed)) {
+        jpeg_destroy_decompress(&info);
+        return LoadedPicture::failed(QString::fromLocal8Bit(decoding->message));
+    }
+    readFrom(*decoding, file);
+    jpeg_read_header(&info, TRUE);
+    if (qint64(info.image_width) * info.image_height > maxPixels) {
+        const QString refusal = tooLarge(int(info.image_width), int(info.image_height), maxPixels);
+        jpeg_destroy_decompress(&info);
+        return LoadedPicture::failed(refusal);
+    }
+    // QImage::Format_RGB32's bytes in memory, on a little-endian machine, with 0xff in the fourth.
+    info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    jpeg_start_decompress(&info);
+    const QSize size(int(info.output_width), int(info.output_height));
+    if (allocate)
+        *picture = allocate(size, QImage::Format_RGB32);
+    if (picture->isNull())
+        *picture = QImage(size, QImage::Format_RGB32);
+    if (picture->isNull()) {
+        jpeg_destroy_decompress(&info);
+        return LoadedPicture::failed(QStringLiteral(
+            "There is not enough memory for the picture; close other programs and try again."));
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW line = picture->scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_decompress(&info);
+    // As Qt's reader sets it from the JFIF header.
+    constexpr double centimetresPerInch = 2.54;
+    const double perMetre = info.density_unit == 1   ? 100.0 / centimetresPerInch
+                            : info.density_unit == 2 ? 100.0
+                                                     : 0.0;
+    if (perMetre > 0 && info.X_density > 0 && info.Y_density > 0) {
+        picture->setDotsPerMeterX(qRound(info.X_density * perMetre));
+        picture->setDotsPerMeterY(qRound(info.Y_density * perMetre));
+    }
+    jpeg_destroy_decompress(&info);
+    if (decoding->cutOff)
+        return LoadedPicture::failed(TruncationWatch::cutOffMessage());
+    const QImage turned = upright(*picture, orientation);
+    return {turned, QString(), {}, turned.size()};
+}
+
 QString tooLarge(int width, int height, qint64 maxPixels)
 {
     return QStringLiteral("The picture is too large: %1 by %2 pixels. Pictures of up to %3 "

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImageIOHandler>
 
+#include <functional>
 #include <optional>
 
 // What Qt's JPEG reader does not give: the embedded ICC profile whole, whatever it holds, and
@@ -35,6 +36,15 @@ std::optional<StoredJpeg> storedAsIs(const Header &header,
 // of more than maxPixels are refused before they are decoded.
 LoadedPicture decodeCmyk(const QByteArray &file, const QByteArray &iccProfile,
                          QImageIOHandler::Transformations orientation, qint64 maxPixels);
+
+// Decodes a colour (YCbCr or RGB) JPEG whole, straight into a picture of 32 bits a pixel, upright
+// by its Exif orientation; allocate, when given, says where the pixels go. Qt's reader decodes to
+// 24 bits a pixel and widens every line afterwards, which costs about as much again for a large
+// photo. The ICC profile is not applied. Pictures of more than maxPixels are refused before they
+// are decoded.
+LoadedPicture decodeColour(const QByteArray &file, QImageIOHandler::Transformations orientation,
+                           qint64 maxPixels,
+                           const std::function<QImage(const QSize &, QImage::Format)> &allocate);
 
 // What the user is told about a picture larger than the decoders take.
 QString tooLarge(int width, int height, qint64 maxPixels);

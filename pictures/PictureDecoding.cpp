@@ -106,14 +106,25 @@ LoadedPicture readWithQt(QBuffer &file, const JpegFile::Header &jpeg, const QSiz
         reader.setScaledSize(stored.scaled(bound, Qt::KeepAspectRatio));
     if (const auto reads = readsOf(format, start))
         watch.startWatching(*reads);
-    // A reader decodes into a picture of the size and format it makes.
-    QImage picture = allocate && !bound.isValid() && stored.isValid()
-                         ? allocate(stored, reader.imageFormat())
-                         : QImage();
-    if (!reader.read(&picture))
-        return LoadedPicture::failed(reader.errorString());
-    if (watch.ranOut())
-        return LoadedPicture::failed(TruncationWatch::cutOffMessage());
+    QImage picture;
+    if (format == "jpeg" && jpeg.components == 3 && !bound.isValid()) {
+        // A colour photo, the most common picture by far, whole: libjpeg decodes it faster.
+        LoadedPicture decoded =
+            JpegFile::decodeColour(file.data(), orientation, maxPixels, allocate);
+        if (decoded.picture.isNull())
+            return decoded;
+        picture = decoded.picture;
+        if (!jpeg.iccProfile.isEmpty())
+            picture.setColorSpace(QColorSpace::fromIccProfile(jpeg.iccProfile));
+    } else {
+        // A reader decodes into a picture of the size and format it makes.
+        if (allocate && !bound.isValid() && stored.isValid())
+            picture = allocate(stored, reader.imageFormat());
+        if (!reader.read(&picture))
+            return LoadedPicture::failed(reader.errorString());
+        if (watch.ranOut())
+            return LoadedPicture::failed(TruncationWatch::cutOffMessage());
+    }
 
     // Qt keeps the profile it understood, and drops those it cannot parse (table-based ones, grey
     // ones): those are read from the file whole.

@@ -7,9 +7,11 @@
 #include "support/JpegWriting.h"
 #include "support/PictureFiles.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDir>
 #include <QImageReader>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +30,8 @@ private slots:
     void loads();
     void exifOrientation_data();
     void exifOrientation();
+    void colourJpegAsQtReadsIt_data();
+    void colourJpegAsQtReadsIt();
     void heifOrientation_data();
     void heifOrientation();
     void heifColours_data();
@@ -175,6 +179,49 @@ void TestPictureLoading::exifOrientation()
 }
 
 // Phones store a turned photo as it was taken, with the turn for the viewer in the file.
+void TestPictureLoading::colourJpegAsQtReadsIt_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    // Noise, and an odd size, so that every line and every sample counts.
+    constexpr int width = 61;
+    constexpr int height = 37;
+    QByteArray samples(width * height * 3, Qt::Uninitialized);
+    QRandomGenerator random(5);
+    for (char &sample : samples)
+        sample = char(random.bounded(256));
+    QTest::newRow("4:2:0") << writtenJpeg(samples, width, height, JpegKind{});
+    QTest::newRow("4:2:2") << writtenJpeg(samples, width, height, JpegKind{JCS_YCbCr, 2, 1});
+    QTest::newRow("4:4:4") << writtenJpeg(samples, width, height, JpegKind{JCS_YCbCr, 1, 1});
+    QTest::newRow("progressive") << writtenJpeg(samples, width, height,
+                                                JpegKind{JCS_YCbCr, 2, 2, true});
+    QTest::newRow("arithmetic coding")
+        << writtenJpeg(samples, width, height, JpegKind{JCS_YCbCr, 2, 2, false, true});
+    QTest::newRow("stored as RGB") << writtenJpeg(samples, width, height, JpegKind{JCS_RGB, 1, 1});
+    const QImage picture(reinterpret_cast<const uchar *>(samples.constData()), width, height,
+                         width * 3, QImage::Format_RGB888);
+    for (const int orientation : {2, 4, 5, 7})
+        QTest::newRow(qPrintable(QStringLiteral("Exif orientation %1").arg(orientation)))
+            << PictureFiles::exifJpeg(picture, quint16(orientation));
+}
+
+// A colour photo decoded whole has the very pixels that Qt's own reader gives, upright.
+void TestPictureLoading::colourJpegAsQtReadsIt()
+{
+    QFETCH(QByteArray, bytes);
+
+    const QString path = m_dir.filePath(QStringLiteral("colour.jpg"));
+    QVERIFY(PictureFiles::write(path, bytes));
+    const LoadedPicture loaded = builtLoader().load(path);
+    QCOMPARE(loaded.error, QString());
+    QBuffer file(&bytes);
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    const QImage expected = reader.read().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!expected.isNull());
+    QCOMPARE(loaded.picture.convertToFormat(QImage::Format_RGB32), expected);
+}
+
 void TestPictureLoading::heifOrientation_data()
 {
     exifOrientation_data();
