@@ -13,7 +13,8 @@
 //   sleevit_bench_print pick PICTURE        seconds from the file dialog's answer to the picture
 //                                           painted in its slot: as the window picks it now, and
 //                                           as it did before, with the whole picture decoded first;
-//                                           then seconds until the slot holds the whole picture
+//                                           then seconds until the slot holds the whole picture,
+//                                           and for Qt's reader to decode it in this process
 #include "app/PictureSelection.h"
 #include "app/PrintPreviewWindow.h"
 #include "core/PageComposition.h"
@@ -26,6 +27,7 @@
 #include "widgets/PictureBox.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -272,13 +274,18 @@ int pick(const QString &path)
     box.setPicture(loaded.picture);
     const double before = secondsToPaint(box, clock);
 
-    // The whole picture as the program decoded it before the decoder process: read and decoded
-    // in its own process.
+    // The whole picture as the program decoded it before the decoder process: read, and decoded
+    // by Qt's reader in its own process (the photo has no colour profile to convert with).
     PictureDecoding::prepare();
     clock.restart();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) ||
-        PictureDecoding::decode(file.readAll(), QSize()).picture.isNull())
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    QBuffer bytes;
+    bytes.setData(file.readAll());
+    QImageReader reader(&bytes);
+    reader.setAutoTransform(true);
+    if (reader.read().isNull())
         return 1;
     const double inProcess = double(clock.nsecsElapsed()) / 1e9;
     std::printf("%.4f %.4f %.4f %.4f\n", quickLook, before, whole, inProcess);

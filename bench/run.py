@@ -12,8 +12,8 @@ cancels out in the ratios:
    complete paint (Sleevit alone);
 5. picking an 81-megapixel JPEG: from Enter in the file dialog to the picture painted in its slot,
    beside the same picture decoded whole before it is shown, as the window did before, and the
-   whole picture decoded in the program's own process, as before the decoder process (Sleevit
-   alone);
+   whole picture decoded in the program's own process by Qt's reader, as before the decoder
+   process (Sleevit alone);
 6. printing that 81-megapixel photo, already loaded, to a private CUPS queue: from the print's
    start to the job in the queue, beside `lp` passing on a PDF that holds the same JPEG data.
 
@@ -358,7 +358,7 @@ def main():
         print(f"{'in its slot, quick look first':42}{now:9.3f} s")
         print(f"{'in its slot, whole picture first (before)':42}{before:9.3f} s")
         print(f"{'whole picture in the slot, ready to print':42}{whole:9.3f} s")
-        print(f"{'whole picture decoded in the program':42}{in_process:9.3f} s")
+        print(f"{'whole picture by Qt, in the program (before)':42}{in_process:9.3f} s")
         targets["pick: an 81 MP JPEG in its slot within 0.4 s"] = now <= 0.4
         targets["pick: the whole picture, decoded apart, within 1.1 x in the program"] = \
             whole <= 1.1 * in_process
