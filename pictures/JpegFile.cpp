@@ -3,11 +3,13 @@
 #include "pictures/SrgbConversion.h"
 #include "pictures/TruncationWatch.h"
 
+#include <QSize>
 #include <QTransform>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include <jpeglib.h>
@@ -53,6 +55,62 @@ void readFrom(Decoding &decoding, const QByteArray &file)
     jpeg_create_decompress(&decoding.info);
     jpeg_mem_src(&decoding.info, reinterpret_cast<const unsigned char *>(file.constData()),
                  static_cast<unsigned long>(file.size()));
+}
+
+// What the header told, for after the decoding.
+struct DecodedFacts
+{
+    bool adobeMarker = false; // on CMYK, Adobe software's: its inks are inverted
+    int densityUnit = 0;      // JFIF's: 0 none, 1 dots an inch, 2 dots a centimetre
+    QSize density;
+};
+
+// Where the decoded lines go: the first, and the bytes from one to the next.
+struct Lines
+{
+    uchar *first = nullptr; // none when there is no memory for them
+    qsizetype bytesPerLine = 0;
+};
+
+// Decodes the file in the colour space given, line after line, into the lines that place gives
+// for the picture's size; a picture of more than maxPixels is refused before place is asked. The
+// reason it failed, or nothing. place may allocate, but must not fail by a jump: libjpeg's errors
+// jump back here, past nothing but this function's frame.
+QString decodeInto(const QByteArray &file, qint64 maxPixels, J_COLOR_SPACE space,
+                   const std::function<Lines(const QSize &)> &place, DecodedFacts *facts)
+{
+    // On the heap: after a longjmp only memory, not the locals, is sure to hold its values.
+    const auto decoding = std::make_unique<Decoding>();
+    jpeg_decompress_struct &info = decoding->info;
+    reportTo(*decoding);
+    if (setjmp(decoding->failed)) {
+        jpeg_destroy_decompress(&info);
+        return QString::fromLocal8Bit(decoding->message);
+    }
+    readFrom(*decoding, file);
+    jpeg_read_header(&info, TRUE);
+    if (qint64(info.image_width) * info.image_height > maxPixels) {
+        jpeg_destroy_decompress(&info);
+        return JpegFile::tooLarge(int(info.image_width), int(info.image_height), maxPixels);
+    }
+    info.out_color_space = space;
+    jpeg_start_decompress(&info);
+    const Lines lines = place(QSize(int(info.output_width), int(info.output_height)));
+    if (!lines.first) {
+        jpeg_destroy_decompress(&info);
+        return QStringLiteral(
+            "There is not enough memory for the picture; close other programs and try again.");
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW line = lines.first + lines.bytesPerLine * qsizetype(info.output_scanline);
+        jpeg_read_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_decompress(&info);
+    facts->adobeMarker = info.saw_Adobe_marker;
+    facts->densityUnit = info.density_unit;
+    facts->density = QSize(info.X_density, info.Y_density);
+    jpeg_destroy_decompress(&info);
+    return decoding->cutOff ? TruncationWatch::cutOffMessage() : QString();
 }
 } // namespace
 
@@ -111,43 +169,22 @@ std::optional<StoredJpeg> storedAsIs(const Header &header,
 LoadedPicture decodeCmyk(const QByteArray &file, const QByteArray &iccProfile,
                          QImageIOHandler::Transformations orientation, qint64 maxPixels)
 {
-    // On the heap: after a longjmp only memory, not the locals, is sure to hold its values.
-    const auto decoding = std::make_unique<Decoding>();
-    const auto samples = std::make_unique<QByteArray>();
-    jpeg_decompress_struct &info = decoding->info;
-    reportTo(*decoding);
-    if (setjmp(decoding->failed)) {
-        jpeg_destroy_decompress(&info);
-        return LoadedPicture::failed(QString::fromLocal8Bit(decoding->message));
-    }
-    readFrom(*decoding, file);
-    jpeg_read_header(&info, TRUE);
-    if (qint64(info.image_width) * info.image_height > maxPixels) {
-        const QString refusal = tooLarge(int(info.image_width), int(info.image_height), maxPixels);
-        jpeg_destroy_decompress(&info);
-        return LoadedPicture::failed(refusal);
-    }
-    info.out_color_space = JCS_CMYK;
-    jpeg_start_decompress(&info);
-    const qsizetype bytesPerLine = qsizetype(info.output_width) * 4;
-    samples->resize(bytesPerLine * qsizetype(info.output_height));
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW line =
-            reinterpret_cast<JSAMPROW>(samples->data() + bytesPerLine * info.output_scanline);
-        jpeg_read_scanlines(&info, &line, 1);
-    }
-    jpeg_finish_decompress(&info);
-    // Adobe software marks the inverted CMYK it writes with its own marker.
-    const bool inverted = info.saw_Adobe_marker;
-    const int width = int(info.output_width);
-    const int height = int(info.output_height);
-    jpeg_destroy_decompress(&info);
-    if (decoding->cutOff)
-        return LoadedPicture::failed(TruncationWatch::cutOffMessage());
-
+    QByteArray samples;
+    QSize size;
+    DecodedFacts facts;
+    const QString failure = decodeInto(
+        file, maxPixels, JCS_CMYK,
+        [&](const QSize &decoded) {
+            size = decoded;
+            samples.resize(qsizetype(decoded.width()) * 4 * decoded.height());
+            return Lines{reinterpret_cast<uchar *>(samples.data()), qsizetype(decoded.width()) * 4};
+        },
+        &facts);
+    if (!failure.isEmpty())
+        return LoadedPicture::failed(failure);
     const QImage picture =
-        SrgbConversion::fromCmyk(reinterpret_cast<const uchar *>(samples->constData()), width,
-                                 height, bytesPerLine, inverted, iccProfile);
+        SrgbConversion::fromCmyk(reinterpret_cast<const uchar *>(samples.constData()), size.width(),
+                                 size.height(), size.width() * 4, facts.adobeMarker, iccProfile);
     const QImage turned = upright(picture, orientation);
     return {turned, QString(), {}, turned.size()};
 }
@@ -156,53 +193,31 @@ LoadedPicture decodeColour(const QByteArray &file, QImageIOHandler::Transformati
                            qint64 maxPixels,
                            const std::function<QImage(const QSize &, QImage::Format)> &allocate)
 {
-    // On the heap: after a longjmp only memory, not the locals, is sure to hold its values.
-    const auto decoding = std::make_unique<Decoding>();
-    const auto picture = std::make_unique<QImage>();
-    jpeg_decompress_struct &info = decoding->info;
-    reportTo(*decoding);
-    if (setjmp(decoding->failed)) {
-        jpeg_destroy_decompress(&info);
-        return LoadedPicture::failed(QString::fromLocal8Bit(decoding->message));
-    }
-    readFrom(*decoding, file);
-    jpeg_read_header(&info, TRUE);
-    if (qint64(info.image_width) * info.image_height > maxPixels) {
-        const QString refusal = tooLarge(int(info.image_width), int(info.image_height), maxPixels);
-        jpeg_destroy_decompress(&info);
-        return LoadedPicture::failed(refusal);
-    }
+    QImage picture;
+    DecodedFacts facts;
     // QImage::Format_RGB32's bytes in memory, on a little-endian machine, with 0xff in the fourth.
-    info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
-    jpeg_start_decompress(&info);
-    const QSize size(int(info.output_width), int(info.output_height));
-    if (allocate)
-        *picture = allocate(size, QImage::Format_RGB32);
-    if (picture->isNull())
-        *picture = QImage(size, QImage::Format_RGB32);
-    if (picture->isNull()) {
-        jpeg_destroy_decompress(&info);
-        return LoadedPicture::failed(QStringLiteral(
-            "There is not enough memory for the picture; close other programs and try again."));
-    }
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW line = picture->scanLine(int(info.output_scanline));
-        jpeg_read_scanlines(&info, &line, 1);
-    }
-    jpeg_finish_decompress(&info);
+    const QString failure = decodeInto(
+        file, maxPixels, Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB,
+        [&](const QSize &size) {
+            if (allocate)
+                picture = allocate(size, QImage::Format_RGB32);
+            if (picture.isNull())
+                picture = QImage(size, QImage::Format_RGB32);
+            return picture.isNull() ? Lines{} : Lines{picture.bits(), picture.bytesPerLine()};
+        },
+        &facts);
+    if (!failure.isEmpty())
+        return LoadedPicture::failed(failure);
     // As Qt's reader sets it from the JFIF header.
     constexpr double centimetresPerInch = 2.54;
-    const double perMetre = info.density_unit == 1   ? 100.0 / centimetresPerInch
-                            : info.density_unit == 2 ? 100.0
+    const double perMetre = facts.densityUnit == 1   ? 100.0 / centimetresPerInch
+                            : facts.densityUnit == 2 ? 100.0
                                                      : 0.0;
-    if (perMetre > 0 && info.X_density > 0 && info.Y_density > 0) {
-        picture->setDotsPerMeterX(qRound(info.X_density * perMetre));
-        picture->setDotsPerMeterY(qRound(info.Y_density * perMetre));
+    if (perMetre > 0 && facts.density.width() > 0 && facts.density.height() > 0) {
+        picture.setDotsPerMeterX(qRound(facts.density.width() * perMetre));
+        picture.setDotsPerMeterY(qRound(facts.density.height() * perMetre));
     }
-    jpeg_destroy_decompress(&info);
-    if (decoding->cutOff)
-        return LoadedPicture::failed(TruncationWatch::cutOffMessage());
-    const QImage turned = upright(*picture, orientation);
+    const QImage turned = upright(picture, orientation);
     return {turned, QString(), {}, turned.size()};
 }
 
