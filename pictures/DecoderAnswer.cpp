@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -129,6 +131,8 @@ struct SharedPixels
     int memory = -1;
     const void *at = nullptr;
     qint64 size = 0;
+    // Gives the memory file its pages while the decoder fills them (see allocate()).
+    std::thread populating;
 };
 
 SharedPixels &sharedPixels()
@@ -176,15 +180,31 @@ QImage DecoderAnswer::allocate(const QSize &size, QImage::Format format)
     const int memory = memfd_create("sleevit decoded picture", MFD_CLOEXEC);
     if (memory < 0)
         return {};
-    void *const at = ftruncate(memory, off_t(bytes)) == 0
-                         ? mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE,
-                                MAP_SHARED | MAP_POPULATE, memory, 0)
-                         : MAP_FAILED;
+    void *const at =
+        ftruncate(memory, off_t(bytes)) == 0
+            ? mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0)
+            : MAP_FAILED;
     if (at == MAP_FAILED) {
         close(memory);
         return {};
     }
-    shared = {memory, at, bytes};
+    shared.memory = memory;
+    shared.at = at;
+    shared.size = bytes;
+    // A shared memory page costs the kernel more to make than a private one: for an 81-megapixel
+    // picture about a fifth of its decoding. Another thread has them made, on another core, ahead
+    // of the decoder, which finds them ready. Making a page for writing leaves what it holds as it
+    // is. On a kernel without it, the decoder's first writes make them.
+    try {
+        shared.populating = std::thread([at, bytes] {
+#ifndef MADV_POPULATE_WRITE
+            constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+            madvise(at, size_t(bytes), MADV_POPULATE_WRITE);
+        });
+    } catch (const std::system_error &) {
+        // No thread: the decoder makes the pages as it writes.
+    }
     return QImage(static_cast<uchar *>(at), size.width(), size.height(), qsizetype(perLine),
                   format);
 }
@@ -229,7 +249,9 @@ bool DecoderAnswer::send(int socket, const LoadedPicture &decoded)
     header.errorBytes = error.size();
 
     // A picture decoded where allocate() put it is already in its memory file.
-    const SharedPixels &shared = sharedPixels();
+    SharedPixels &shared = sharedPixels();
+    if (shared.populating.joinable())
+        shared.populating.join();
     const bool inPlace = !picture.isNull() && shared.memory >= 0 &&
                          picture.constBits() == shared.at && picture.sizeInBytes() == shared.size;
     const int memory =
