@@ -358,7 +358,7 @@ def main():
         print(f"{'in its slot, quick look first':42}{now:9.3f} s")
         print(f"{'in its slot, whole picture first (before)':42}{before:9.3f} s")
         print(f"{'whole picture in the slot, ready to print':42}{whole:9.3f} s")
-        print(f"{'whole picture by Qt, in the program (before)':42}{in_process:9.3f} s")
+        print(f"{'by Qt in the program, whole (before)':42}{in_process:9.3f} s")
         targets["pick: an 81 MP JPEG in its slot within 0.4 s"] = now <= 0.4
         targets["pick: the whole picture, decoded apart, within 1.1 x in the program"] = \
             whole <= 1.1 * in_process
