@@ -178,7 +178,6 @@ void TestPictureLoading::exifOrientation()
     QVERIFY(bluish(loaded.picture.pixel(blue)));
 }
 
-// Phones store a turned photo as it was taken, with the turn for the viewer in the file.
 void TestPictureLoading::colourJpegAsQtReadsIt_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -222,6 +221,7 @@ void TestPictureLoading::colourJpegAsQtReadsIt()
     QCOMPARE(loaded.picture.convertToFormat(QImage::Format_RGB32), expected);
 }
 
+// Phones store a turned photo as it was taken, with the turn for the viewer in the file.
 void TestPictureLoading::heifOrientation_data()
 {
     exifOrientation_data();
